@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "platform/qt/font_warm_up.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/startup_trace.h"
 
@@ -14,7 +15,9 @@ int main(int argc, char* argv[]) {
     std::vector<const char*> args;
     for (const std::string& a : given) args.push_back(a.c_str());
 
+    kv::platform::qt::FontWarmUp fonts;
     QApplication app(argc, argv);
+    fonts.finish();
     kv::platform::qt::installStartupTrace();
     // Fusion draws buttons and lists in the colours the scheme gives them,
     // the same on every desktop; a desktop theme may not.

@@ -2,6 +2,7 @@
 
 #include "elements/main_form.h"
 #include "elements/multi_element.h"
+#include "platform/services.h"
 #include "scheme/core/dispatcher.h"
 #include "scheme/core/hub.h"
 #include "scheme/info/child_forms.h"
@@ -49,7 +50,10 @@ TClassMainForm_13850B0::~TClassMainForm_13850B0() {
     while (!elements_.empty()) elements_.pop_back();
 }
 
-void TClassMainForm_13850B0::start() { Dispatcher::instance().start(); }
+void TClassMainForm_13850B0::start() {
+    platform::traceStartup("scheme-built");
+    Dispatcher::instance().start();
+}
 
 Element* TClassMainForm_13850B0::find(std::string_view name) const {
     for (const auto& e : elements_)

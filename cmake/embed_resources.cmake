@@ -6,7 +6,7 @@ set(KV_RESOURCES
     "Str1=resources/Str1.vbs"
     "Str2=resources/Str2.txt"
     "Str3=resources/Str3.txt"
-    "ICON0=resources/icon0.png"
+    "ICON0=resources/icon0.bmp"
     "BITMAP0=resources/bitmap0.bmp")
 
 set(body "")

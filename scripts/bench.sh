@@ -143,7 +143,7 @@ start_once() {
         $1 == "maxrss" { rss = $2 }
         END {
             line = name
-            n = split("exec application reveal-start reveal-frames-built first-frame reveal-end", events, " ")
+            n = split("exec application scheme-built reveal-start reveal-frames-built first-frame reveal-end", events, " ")
             for (i = 1; i <= n; ++i) line = line " " events[i] "=" ((events[i] in t) ? t[events[i]] : "-")
             print line " maxrss_kb=" (rss == "" ? "-" : rss)
         }' "$log" "$rss" >>"$results/startup.tsv"

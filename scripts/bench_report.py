@@ -207,7 +207,8 @@ def main():
     print("Peak RSS: GNU time's maximum resident set size, the program ended 0.5 s after it was fully up.")
     phases = [
         ("exec -> QApplication made", "exec", "application"),
-        ("QApplication -> reveal starts (scheme built, catalogue)", "application", "reveal-start"),
+        ("QApplication -> scheme built", "application", "scheme-built"),
+        ("scheme built -> reveal starts (catalogue)", "scheme-built", "reveal-start"),
         ("reveal starts -> frames built", "reveal-start", "reveal-frames-built"),
         ("frames built -> first frame", "reveal-frames-built", "first-frame"),
         ("first frame -> end of reveal", "first-frame", "reveal-end"),

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake make pkg-config
-  qt6-base-dev libgl-dev libasound2-dev
+  qt6-base-dev libgl-dev libasound2-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 libxcb1-dev
   xvfb xauth xdotool x11-utils openbox imagemagick wmctrl strace

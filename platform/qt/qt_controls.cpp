@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QShortcut>
 
+#include <utility>
+
 #include "platform/qt/qt_convert.h"
 
 namespace kv::platform::qt {
@@ -20,6 +22,34 @@ QString plainLines(const Bytes& text) {
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
 }
+
+// Lays its text out only when it is first shown: a memo of a hidden window
+// then costs nothing at start-up.
+class MemoEdit : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    void setPendingText(QString text) {
+        pending_ = std::move(text);
+        hasPending_ = true;
+        if (isVisible()) applyPending();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        applyPending();
+        QPlainTextEdit::showEvent(event);
+    }
+
+private:
+    void applyPending() {
+        if (!hasPending_) return;
+        hasPending_ = false;
+        setPlainText(std::exchange(pending_, QString()));
+    }
+
+    QString pending_;
+    bool hasPending_ = false;
+};
 }  // namespace
 
 // ---------------------------------------------------------------- base
@@ -186,7 +216,7 @@ QtHiddenList::QtHiddenList(QWidget* parent, const ControlSettings& s)
 // ---------------------------------------------------------------- memo
 
 QtMemo::QtMemo(QWidget* parent, const ControlSettings& s)
-    : QtControl(new QPlainTextEdit(parent), s), edit_(static_cast<QPlainTextEdit*>(widget())) {
+    : QtControl(new MemoEdit(parent), s), edit_(static_cast<QPlainTextEdit*>(widget())) {
     edit_->setReadOnly(true);
     edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -203,7 +233,7 @@ QtMemo::QtMemo(QWidget* parent, const ControlSettings& s)
 
 void QtMemo::setText(const Bytes& text) {
     text_ = text;
-    edit_->setPlainText(plainLines(text));
+    static_cast<MemoEdit*>(edit_)->setPendingText(plainLines(text));
 }
 
 }  // namespace kv::platform::qt

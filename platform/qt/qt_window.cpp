@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 
 #include "platform/qt/bit_button.h"
@@ -10,6 +11,7 @@
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_region.h"
+#include "platform/bitmap_file.h"
 #include "platform/resources.h"
 
 // After all Qt headers.
@@ -111,11 +113,11 @@ QtWindow::QtWindow(WindowRegistry& registry, const WindowSettings& s, QtWindow* 
     QPalette p = widget_->palette();
     p.setColor(QPalette::Window, toQColor(s.color));
     widget_->setPalette(p);
-    QPixmap icon;
-    const std::string_view iconBytes = embeddedResource(s.icon);
-    if (!iconBytes.empty() &&
-        icon.loadFromData(reinterpret_cast<const uchar*>(iconBytes.data()), static_cast<uint>(iconBytes.size())))
-        widget_->setWindowIcon(icon);
+    if (const auto icon = decodeBitmapFile(embeddedResource(s.icon))) {
+        const QImage picture(reinterpret_cast<const uchar*>(icon->pixels.data()), icon->width, icon->height,
+                             icon->width * 4, QImage::Format_ARGB32);
+        widget_->setWindowIcon(QPixmap::fromImage(picture));
+    }
 
     // The main window has its menu bar from the start: the client area keeps its size.
     if (!owner) widget_->menu = new MenuStrip(widget_);

@@ -1,10 +1,13 @@
 // The main window, secondary windows and their close requests.
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "platform/bitmap_file.h"
 #include "platform/qt/menu_strip.h"
+#include "platform/resources.h"
 #include "qt_test_support.h"
 
 namespace kv::qttest {
@@ -26,6 +29,23 @@ TEST(Windows, MainWindowHasAFixedClientAreaBelowItsMenuBar) {
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST(Windows, TheWindowIconIsThePictureInstalledForTheDesktop) {
+    QtServices services;
+    WindowSettings s = mainWindowSettings();
+    s.icon = "ICON0";
+    auto window = services.createMainWindow(s);
+    const QImage installed = QImage(QStringLiteral(KV_SOURCE_DIR "/resources/icon0.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(installed.isNull());
+
+    const auto carried = decodeBitmapFile(embeddedResource("ICON0"));
+    ASSERT_TRUE(carried);
+    ASSERT_EQ(QSize(carried->width, carried->height), installed.size());
+    for (int y = 0; y < installed.height(); ++y)
+        for (int x = 0; x < installed.width(); ++x)
+            ASSERT_EQ(carried->at(x, y), installed.pixel(x, y)) << x << "," << y;
+    EXPECT_FALSE(dynamic_cast<QtWindow&>(*window).widget()->windowIcon().isNull());
+}
+
 TEST(Windows, SecondaryWindowIsOwnedSizeableAndItsMemoFillsIt) {
     QtServices services;
     auto main = services.createMainWindow(mainWindowSettings());
@@ -42,12 +62,14 @@ TEST(Windows, SecondaryWindowIsOwnedSizeableAndItsMemoFillsIt) {
     EXPECT_TRUE(w.widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
     auto* edit = w.clientArea()->findChild<QPlainTextEdit*>();
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->toPlainText(), QStringLiteral("Первая строка\nвторая"));
+    // The text is laid out when the window is first shown, not before.
+    EXPECT_TRUE(edit->toPlainText().isEmpty());
     EXPECT_EQ(memo->text(), cp("Первая строка\r\nвторая"));
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->geometry(), w.clientArea()->rect());
 
     help->show();
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("Первая строка\nвторая"));
     w.widget()->resize(600, 400);
     ASSERT_TRUE(eventually([&] { return edit->geometry() == w.clientArea()->rect() && edit->width() == 600; }));
 }
