@@ -5,7 +5,6 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPolygon>
 #include <QRegion>
 #include <QWidget>
 #include <QWindow>
@@ -16,9 +15,11 @@
 #include "app/main_scheme.h"
 #include "elements/main_form.h"
 #include "elements/window_animation.h"
+#include "platform/qt/qt_region.h"
 #include "platform/qt/qt_services.h"
 #include "qt_application.h"
 #include "scheme/core/dispatcher.h"
+#include "scheme/core/tdata.h"
 
 namespace {
 
@@ -31,31 +32,40 @@ constexpr int kHeight = 625;
 
 void BM_ClockSweepFrames(benchmark::State& state) {
     QtServices services;
+    int rects = 0;
     for (auto _ : state) {
         THIWindowAnimation::Frames frames = THIWindowAnimation::clockSweep(services, kWidth, kHeight, 2);
         benchmark::DoNotOptimize(frames.data());
         state.PauseTiming();
+        rects = 0;
+        for (const auto& frame : frames)
+            rects += static_cast<const kv::platform::qt::QtRegion&>(*frame).region().rectCount();
         frames.clear();
         state.ResumeTiming();
     }
     state.counters["frames"] = THIWindowAnimation::kSweepFrames;
+    // The rectangles of all frames together: what the frames hold.
+    state.counters["rects"] = rects;
 }
 BENCHMARK(BM_ClockSweepFrames)->Unit(benchmark::kMillisecond);
 
-// The floor of the frames: the 180 wedges made into regions one by one, with
-// nothing subtracted and nothing copied.
+// The floor of the frames: the 180 wedges scan-converted into regions one by
+// one (clipped to the window), with nothing subtracted and nothing copied. A
+// frame makes no such region: it cuts the wedge's rows straight out of the
+// frame before, so it costs the same scan plus the rectangles of a frame.
 void BM_SweepWedgeRegions(benchmark::State& state) {
     const int cx = kWidth / 2;
     const int cy = kHeight / 2;
     const double rho = std::sqrt(double(cx) * cx + double(cy) * cy) + 2.0;
     const auto rim = [&](int degrees) {
         const double a = degrees * std::numbers::pi / 180.0;
-        return QPoint(cx + static_cast<int>(std::lround(rho * std::sin(a))),
-                      cy - static_cast<int>(std::lround(rho * std::cos(a))));
+        return kv::platform::Point{cx + kv::roundHalfEven(rho * std::sin(a)),
+                                   cy - kv::roundHalfEven(rho * std::cos(a))};
     };
+    const QRect window(0, 0, kWidth, kHeight);
     for (auto _ : state) {
         for (int i = 1; i < THIWindowAnimation::kSweepFrames; ++i) {
-            QRegion wedge(QPolygon({QPoint(cx, cy), rim(2 * (i - 1)), rim(2 * i)}));
+            const QRegion wedge = kv::platform::qt::polygonRegion({{cx, cy}, rim(2 * (i - 1)), rim(2 * i)}, window);
             benchmark::DoNotOptimize(wedge.rectCount());
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRegion>
+#include <vector>
 
 #include "platform/services.h"
 
@@ -21,5 +22,12 @@ public:
 private:
     QRegion region_;
 };
+
+// The pixels of a polygon inside clip: those whose centre lies inside it by
+// the even-odd rule. A centre on an edge belongs to the polygon when the edge
+// bounds it on the left and not when it bounds it on the right (no centre can
+// lie on a horizontal edge), so polygons that share an edge tile it without a
+// gap or an overlap.
+QRegion polygonRegion(const std::vector<Point>& points, const QRect& clip);
 
 }  // namespace kv::platform::qt
