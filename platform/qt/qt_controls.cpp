@@ -23,34 +23,54 @@ QString plainLines(const Bytes& text) {
     return s;
 }
 
-// Lays its text out only when it is first shown: a memo of a hidden window
-// then costs nothing at start-up.
-class MemoEdit : public QPlainTextEdit {
+}  // namespace
+
+// Holds a read-only text and makes its editor only when it is first shown:
+// an editor is costly to make (its document, layout and fonts), and the
+// memos of the information windows stay hidden until asked for.
+class MemoHolder : public QWidget {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
-    void setPendingText(QString text) {
-        pending_ = std::move(text);
-        hasPending_ = true;
-        if (isVisible()) applyPending();
+    using QWidget::QWidget;
+
+    void setText(QString text) {
+        text_ = std::move(text);
+        if (edit_) edit_->setPlainText(text_);
     }
+    void setEditorName(const QString& name) {
+        if (edit_) edit_->setAccessibleName(name);
+    }
+    QPlainTextEdit* editor() const { return edit_; }
 
 protected:
     void showEvent(QShowEvent* event) override {
-        applyPending();
-        QPlainTextEdit::showEvent(event);
+        makeEditor();
+        QWidget::showEvent(event);
+    }
+    void resizeEvent(QResizeEvent*) override {
+        if (edit_) edit_->setGeometry(rect());
     }
 
 private:
-    void applyPending() {
-        if (!hasPending_) return;
-        hasPending_ = false;
-        setPlainText(std::exchange(pending_, QString()));
+    void makeEditor() {
+        if (edit_) return;
+        // Font and colours come from the holder.
+        edit_ = new QPlainTextEdit(this);
+        edit_->setReadOnly(true);
+        edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit_->setAccessibleName(accessibleName());
+        edit_->setGeometry(rect());
+        edit_->setPlainText(text_);
+        setFocusProxy(edit_);
+        edit_->show();
     }
 
-    QString pending_;
-    bool hasPending_ = false;
+    QString text_;
+    QPlainTextEdit* edit_ = nullptr;
 };
-}  // namespace
 
 // ---------------------------------------------------------------- base
 
@@ -216,24 +236,25 @@ QtHiddenList::QtHiddenList(QWidget* parent, const ControlSettings& s)
 // ---------------------------------------------------------------- memo
 
 QtMemo::QtMemo(QWidget* parent, const ControlSettings& s)
-    : QtControl(new MemoEdit(parent), s), edit_(static_cast<QPlainTextEdit*>(widget())) {
-    edit_->setReadOnly(true);
-    edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    edit_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    edit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    edit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    : QtControl(new MemoHolder(parent), s), holder_(static_cast<MemoHolder*>(widget())) {
     setColors(QPalette::Base, s.color, QPalette::Text, s.font.color);
     // The selection stays visible when the memo loses the focus.
-    QPalette p = edit_->palette();
+    QPalette p = holder_->palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
-    edit_->setPalette(p);
+    holder_->setPalette(p);
 }
 
 void QtMemo::setText(const Bytes& text) {
     text_ = text;
-    static_cast<MemoEdit*>(edit_)->setPendingText(plainLines(text));
+    holder_->setText(plainLines(text));
 }
+
+void QtMemo::setAccessibleName(const Bytes& name) {
+    QtControl::setAccessibleName(name);
+    holder_->setEditorName(toQString(name));
+}
+
+QPlainTextEdit* QtMemo::editor() const { return holder_->editor(); }
 
 }  // namespace kv::platform::qt

@@ -96,15 +96,21 @@ private:
     bool visible_;
 };
 
-// Read-only text with a vertical scroll bar, wrapped at its width.
+class MemoHolder;
+
+// Read-only text with a vertical scroll bar, wrapped at its width. Its editor
+// is made when it is first shown.
 class QtMemo : public QtControl, public Memo {
 public:
     QtMemo(QWidget* parent, const ControlSettings& s);
     void setText(const Bytes& text) override;
     Bytes text() const override { return text_; }
+    void setAccessibleName(const Bytes& name) override;
+    // Nothing until the memo was first shown.
+    QPlainTextEdit* editor() const;
 
 private:
-    QPlainTextEdit* edit_;
+    MemoHolder* holder_;
     Bytes text_;
 };
 

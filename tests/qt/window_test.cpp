@@ -7,6 +7,7 @@
 
 #include "platform/bitmap_file.h"
 #include "platform/qt/menu_strip.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/resources.h"
 #include "qt_test_support.h"
 
@@ -60,18 +61,25 @@ TEST(Windows, SecondaryWindowIsOwnedSizeableAndItsMemoFillsIt) {
 
     EXPECT_EQ(w.widget()->parentWidget(), dynamic_cast<QtWindow&>(*main).widget());
     EXPECT_TRUE(w.widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
-    auto* edit = w.clientArea()->findChild<QPlainTextEdit*>();
-    ASSERT_NE(edit, nullptr);
-    // The text is laid out when the window is first shown, not before.
-    EXPECT_TRUE(edit->toPlainText().isEmpty());
+    memo->setAccessibleName(cp("Справка"));
+    // The editor is made when the window is first shown, not before.
+    EXPECT_EQ(w.clientArea()->findChild<QPlainTextEdit*>(), nullptr);
     EXPECT_EQ(memo->text(), cp("Первая строка\r\nвторая"));
-    EXPECT_TRUE(edit->isReadOnly());
-    EXPECT_EQ(edit->geometry(), w.clientArea()->rect());
 
     help->show();
+    auto* edit = w.clientArea()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit, dynamic_cast<platform::qt::QtMemo&>(*memo).editor());
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("Первая строка\nвторая"));
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_EQ(edit->accessibleName(), QStringLiteral("Справка"));
+    EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(0xFF, 0xFB, 0xF0));
+    EXPECT_EQ(edit->font(), dynamic_cast<platform::qt::QtMemo&>(*memo).widget()->font());
+    memo->setText(cp("Новый текст"));
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("Новый текст"));
     w.widget()->resize(600, 400);
-    ASSERT_TRUE(eventually([&] { return edit->geometry() == w.clientArea()->rect() && edit->width() == 600; }));
+    ASSERT_TRUE(eventually([&] { return edit->mapTo(w.widget(), QPoint(0, 0)) == w.clientArea()->geometry().topLeft() &&
+                                        edit->size() == w.clientArea()->size() && edit->width() == 600; }));
 }
 
 TEST(Windows, HandlesNameLiveWindowsOnly) {
