@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "elements/win.h"
 
@@ -11,6 +12,11 @@ namespace kv {
 // needle's root. The dial is drawn at (Smoothing + 1) times its size and
 // averaged down in square blocks, which gives the smooth look without the
 // toolkit's antialiasing. Only the centred layout is drawn.
+//
+// The drawing is never held whole. The static layer is drawn band by band
+// and kept averaged down; a new value draws again only the blocks that
+// needle and hub touch, the static layer under them first. A block averages
+// alone, so the picture is that of the whole drawing averaged down.
 class THIAnalogGauge : public THIWin {
 public:
     // The settings marked "kept" are held as given but change nothing in the
@@ -71,13 +77,21 @@ public:
     DataInput Value;
 
     double value() const { return value_; }
+    // The settings as the dial uses them (Smoothing within 0..3, at least two
+    // major intervals, Max at least 1).
+    const Settings& dialSettings() const { return dial_; }
     // The picture last shown, at the element's size.
     const platform::Image& picture() const { return picture_; }
-    // Face, caption, zones, ticks, dots and numbers, at the drawing size.
-    const platform::Image& staticLayer() const { return static_; }
+    // Face, caption, zones, ticks, dots and numbers averaged down to the
+    // element's size: every block that needle and hub do not touch shows this.
+    const platform::Image& staticPicture() const { return static_; }
+    // The blocks drawn anew for the current value, in pixels of the drawing:
+    // the box of needle and hub with their pen, out to whole blocks.
+    platform::Rect needleArea() const;
 
-    // Copies the static layer, draws needle and hub for the current value,
-    // averages down and shows the result at once.
+    // Shows the current value: the static picture with the blocks around
+    // needle and hub drawn again, needle and hub over them, averaged down;
+    // shown at once.
     void redraw();
 
 protected:
@@ -86,8 +100,34 @@ protected:
 
 private:
     struct Geometry;
+    struct Line {
+        platform::Point from, to;
+    };
+    // A text of the static layer where it lies in the drawing.
+    struct PlacedText {
+        platform::Point topLeft;
+        int width;
+        std::string text;
+        platform::Color color;
+    };
+
     int factor() const { return dial_.smoothing > 0 ? dial_.smoothing + 1 : 1; }
-    void drawStaticLayer(int width, int height);
+    Geometry geometry() const;
+    // Sizes the pictures for an element of width x height and works out where
+    // the ticks lie.
+    void layOut(int width, int height);
+    // Draws `area` of the drawing (whole blocks) band by band through one
+    // buffer: the static layer, averaged down into the static picture and
+    // the picture when `face`; then needle and hub over it where they come,
+    // averaged down into the picture.
+    void render(platform::Rect area, bool face);
+    // `rect` grown to hold whole every tick that reaches into it, within the drawing.
+    platform::Rect withWholeTicks(platform::Rect rect) const;
+    // The static layer as far as it reaches into `drawn`, the part of the
+    // drawing that the painter's image holds.
+    void drawStatic(platform::Painter& painter, const Geometry& g, platform::Rect drawn);
+    void drawNeedle(platform::Painter& painter, const Geometry& g) const;
+    void placeTexts(platform::Painter& painter, const Geometry& g);
     // A screen reader is told the value shown within 0..Max, and "name: value"
     // when the dial has an accessible name.
     void tellScreenReader();
@@ -98,13 +138,23 @@ private:
     int layerWidth_ = 0;   // element size the static layer was drawn for
     int layerHeight_ = 0;
     platform::Image static_;
-    platform::Image work_;
     platform::Image picture_;
+    // Where the pieces of the static layer lie in the drawing, worked out once
+    // per size: the ticks (a labelled tick's dot sits on its outer end), and
+    // caption and numbers, measured with the first band's painter.
+    std::vector<Line> minorTicks_;
+    std::vector<Line> majorTicks_;
+    std::vector<PlacedText> texts_;
+    bool textsPlaced_ = false;
 };
 
 // Averages `big` down by `factor` (1 to 4) in both directions: each pixel of `out` is
 // the mean of a factor x factor block, red, green and blue each summed and
 // divided with the remainder dropped. `out` takes the reduced size.
 void boxAverage(const platform::Image& big, int factor, platform::Image& out);
+// The same for the part `from` of `big`, written into `out` from `at` on;
+// `out` keeps its size and must hold it.
+void boxAverageInto(const platform::Image& big, platform::Rect from, int factor, platform::Image& out,
+                    platform::Point at);
 
 }  // namespace kv

@@ -166,6 +166,13 @@ public:
     virtual void text(Point topLeft, const Bytes& text, const Font& font, int pixelHeight, Color color) = 0;
     virtual int textWidth(const Bytes& text, const Font& font, int pixelHeight) = 0;
     virtual int lineHeight(const Font& font, int pixelHeight) = 0;
+    // From now on coordinates are those of a larger drawing in which the
+    // image is the window whose top-left pixel lies at `origin`; what falls
+    // outside the image is left out. The image gets the pixels of the whole
+    // drawing, but for one thing: a straight line with flat ends that the
+    // image cuts may differ in a few of its pixels. The image is at (0, 0)
+    // until this is called.
+    virtual void setOrigin(Point origin) = 0;
 };
 
 // What a self-painted control is, for a screen reader.

@@ -134,8 +134,9 @@ def main():
     bench_row("load 100,000-block test + first question", "BM_LoadLargeTestAndShowItsFirstQuestion/100000",
               "BM_CopyAndFindLineEnds/100000", "<= 150 ms", 150e-3)
     bench_row("decode 10 MB UTF-8 test file", "BM_DecodeUtf8TestFile", "BM_CopyUtf8TestFile", "- (report)")
-    bench_row("dial step 960x960 -> 240x240", "BM_GaugeStep/QtPainter", "BM_LayerCopy",
+    bench_row("dial step (blocks around the needle)", "BM_GaugeStep/QtPainter", "BM_NeedleAndHubOnly",
               "<= 20 ms (1/10 of the 200 ms period)", 20e-3)
+    bench_row("dial created (static layer + value 0)", "BM_GaugeCreate", None, "- (report)")
     bench_row("sweep: 180 frames built (Qt regions)", "BM_ClockSweepFrames", "BM_SweepWedgeRegions",
               "<= 45 ms (1/4 of a 180 ms reveal)", 45e-3)
     bench_row("sweep: one frame setShape+processEvents", "BM_SweepFrameOnMainWindow", "BM_SweepFrameOnBareWindow",
@@ -180,8 +181,9 @@ def main():
     # --- what the figures are made of -----------------------------------------------------
     print()
     print("Floors: answer chain - the same click with nothing linked to the button; load - the file's bytes")
-    print("copied and searched once for line ends; decode - the copy of the bytes; dial step - a bare")
-    print("memcpy of the 960x960 layer; frames - the 180 wedges made into bare QRegions, nothing subtracted;")
+    print("copied and searched once for line ends; decode - the copy of the bytes; dial step - needle and hub")
+    print("alone drawn over the step's blocks and averaged down, the static picture copied (the step with the")
+    print("face under the needle for free); frames - the 180 wedges made into bare QRegions, nothing subtracted;")
     print("frame shown - the same frames on a bare window of the same size and frame (no menu, no controls);")
     print("reveal - its 180 pauses of 1 ms; start-up and memory - the empty Qt window, started the same way.")
     print()

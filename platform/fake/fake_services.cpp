@@ -246,11 +246,15 @@ class SoftPainter : public Painter {
 public:
     explicit SoftPainter(Image& image) : img_(image) {}
     void fillRect(Rect r, Color color) override {
+        r = local(r);
         const std::uint32_t c = toArgb(color);
+        const int left = std::max(0, r.left), right = std::min(img_.width, r.left + r.width);
+        if (left >= right) return;
         for (int y = std::max(0, r.top); y < std::min(img_.height, r.top + r.height); ++y)
-            for (int x = std::max(0, r.left); x < std::min(img_.width, r.left + r.width); ++x) img_.at(x, y) = c;
+            std::fill(rowOf(y) + left, rowOf(y) + right, c);
     }
     void fillVerticalGradient(Rect r, Color top, Color bottom) override {
+        r = local(r);
         const std::uint32_t a = toArgb(top), b = toArgb(bottom);
         for (int y = std::max(0, r.top); y < std::min(img_.height, r.top + r.height); ++y) {
             const double t = r.height > 1 ? static_cast<double>(y - r.top) / (r.height - 1) : 0.0;
@@ -263,54 +267,89 @@ public:
         }
     }
     void line(Point from, Point to, int width, Color color, LineCap cap) override {
+        from = local(from);
+        to = local(to);
         const double dx = to.x - from.x, dy = to.y - from.y, len2 = dx * dx + dy * dy, half = width / 2.0;
         const std::uint32_t c = toArgb(color);
         const Box b = box(std::min(from.x, to.x) - half, std::min(from.y, to.y) - half, std::max(from.x, to.x) + half,
                           std::max(from.y, to.y) + half);
-        for (int y = b.top; y < b.bottom; ++y)
-            for (int x = b.left; x < b.right; ++x) {
-                const double px = x + 0.5 - from.x, py = y + 0.5 - from.y;
-                double t = len2 > 0 ? (px * dx + py * dy) / len2 : 0.0;
-                if (cap == LineCap::Flat && (t < 0 || t > 1)) continue;
-                t = std::clamp(t, 0.0, 1.0);
-                const double ex = px - t * dx, ey = py - t * dy;
-                if (ex * ex + ey * ey <= half * half) img_.at(x, y) = c;
+        for (int y = b.top; y < b.bottom; ++y) {
+            // Only the points of the segment less than `half` above or below
+            // the row can cover one of its pixels: the row is searched where
+            // they lie, `half` and a pixel to spare each way.
+            const double row = y + 0.5 - from.y;
+            double t0 = 0.0, t1 = 1.0;
+            if (dy != 0) {
+                t0 = std::max(0.0, std::min((row - half) / dy, (row + half) / dy));
+                t1 = std::min(1.0, std::max((row - half) / dy, (row + half) / dy));
+                if (t0 > t1) continue;
             }
+            const double xa = from.x + t0 * dx, xb = from.x + t1 * dx;
+            const int left = std::max(b.left, static_cast<int>(std::floor(std::min(xa, xb) - half)) - 1);
+            const int right = std::min(b.right, static_cast<int>(std::ceil(std::max(xa, xb) + half)) + 1);
+            std::uint32_t* const pixels = rowOf(y);
+            for (int x = left; x < right; ++x) {
+                const double px = x + 0.5 - from.x, py = row;
+                double t = len2 > 0 ? (px * dx + py * dy) / len2 : 0.0;
+                if (t < 0 || t > 1) {
+                    if (cap == LineCap::Flat) continue;
+                    t = t < 0 ? 0.0 : 1.0;
+                }
+                const double ex = px - t * dx, ey = py - t * dy;
+                if (ex * ex + ey * ey <= half * half) pixels[x] = c;
+            }
+        }
     }
     void arc(Point centre, int radius, double startDeg, double sweepDeg, int width, Color color, LineCap) override {
+        centre = local(centre);
         const std::uint32_t c = toArgb(color);
         const double lo = std::min(startDeg, startDeg + sweepDeg), hi = std::max(startDeg, startDeg + sweepDeg);
         const double reach = radius + width / 2.0;
         const Box b = box(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
-        for (int y = b.top; y < b.bottom; ++y)
-            for (int x = b.left; x < b.right; ++x) {
+        for (int y = b.top; y < b.bottom; ++y) {
+            std::uint32_t* const pixels = rowOf(y);
+            forRing(y, centre, radius, width / 2.0, b, [&](int x) {
                 const double px = x + 0.5 - centre.x, py = y + 0.5 - centre.y;
                 const double d = std::hypot(px, py);
-                if (std::abs(d - radius) > width / 2.0) continue;
+                if (std::abs(d - radius) > width / 2.0) return;
                 double a = std::atan2(px, -py) * 180.0 / 3.14159265358979323846;
                 while (a < lo) a += 360.0;
                 while (a > hi) a -= 360.0;
-                if (a >= lo && a <= hi) img_.at(x, y) = c;
-            }
+                if (a >= lo && a <= hi) pixels[x] = c;
+            });
+        }
     }
     void circle(Point centre, int radius, Color fill, int penWidth, Color pen) override {
+        centre = local(centre);
         const std::uint32_t f = toArgb(fill), p = toArgb(pen);
         const double reach = radius + penWidth / 2.0;
         const Box b = box(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach);
-        for (int y = b.top; y < b.bottom; ++y)
-            for (int x = b.left; x < b.right; ++x) {
-                const double d = std::hypot(x + 0.5 - centre.x, y + 0.5 - centre.y);
-                if (std::abs(d - radius) <= penWidth / 2.0) img_.at(x, y) = p;
-                else if (d < radius) img_.at(x, y) = f;
-            }
+        // Well inside the ring the disc is filled without measuring each pixel.
+        const double solid = radius - penWidth / 2.0 - 1.0;
+        for (int y = b.top; y < b.bottom; ++y) {
+            const double py = y + 0.5 - centre.y;
+            std::uint32_t* const pixels = rowOf(y);
+            const Span inside = solid > 0 ? chord(solid, py, centre.x, b) : Span{};
+            if (inside.from < inside.to) std::fill(pixels + inside.from, pixels + inside.to, f);
+            forRing(y, centre, radius, penWidth / 2.0, b, [&](int x) {
+                const double d = std::hypot(x + 0.5 - centre.x, py);
+                if (std::abs(d - radius) <= penWidth / 2.0) pixels[x] = p;
+                else if (d < radius) pixels[x] = f;
+            });
+        }
     }
     void text(Point, const Bytes&, const Font&, int, Color) override {}
     int textWidth(const Bytes& t, const Font&, int pixelHeight) override {
         return static_cast<int>(t.size()) * pixelHeight / 2;
     }
     int lineHeight(const Font&, int pixelHeight) override { return pixelHeight; }
+    void setOrigin(Point origin) override { origin_ = origin; }
 
 private:
+    // Whole-pixel shifts into the image: every pixel is judged as in the whole drawing.
+    Point local(Point p) const { return {p.x - origin_.x, p.y - origin_.y}; }
+    Rect local(Rect r) const { return {r.left - origin_.x, r.top - origin_.y, r.width, r.height}; }
+
     // The pixels a shape can touch: its bounding box, within the image.
     struct Box {
         int left, top, right, bottom;
@@ -321,7 +360,45 @@ private:
                 std::min(img_.height, static_cast<int>(std::ceil(bottom)) + 1)};
     }
 
+    std::uint32_t* rowOf(int y) {
+        return img_.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(img_.width);
+    }
+
+    // The pixels of row y whose centres lie strictly within `rho` of the
+    // centre, with a pixel to spare at each end, within the box.
+    struct Span {
+        int from = 0, to = 0;
+    };
+    static Span chord(double rho, double py, int cx, const Box& b) {
+        const double h2 = rho * rho - py * py;
+        if (h2 <= 0) return {};
+        const double h = std::sqrt(h2);
+        return {std::max(b.left, static_cast<int>(std::ceil(cx - h)) + 1),
+                std::min(b.right, static_cast<int>(std::floor(cx + h)) - 1)};
+    }
+    // Calls `at(x)` for every pixel of row y in the box that may lie within
+    // `half` of the circle (centre, radius), a pixel to spare each way; the
+    // pixels well inside or outside the ring are passed over.
+    template <class F>
+    void forRing(int y, Point centre, int radius, double half, const Box& b, F at) const {
+        const double py = y + 0.5 - centre.y, outer = radius + half + 1.0, inner = radius - half - 1.0;
+        const double o2 = outer * outer - py * py;
+        if (o2 < 0) return;
+        const double o = std::sqrt(o2);
+        const int from = std::max(b.left, static_cast<int>(std::floor(centre.x - o)) - 1);
+        const int to = std::min(b.right, static_cast<int>(std::ceil(centre.x + o)) + 1);
+        const Span hole = inner > 0 ? chord(inner, py, centre.x, b) : Span{};
+        for (int x = from; x < to; ++x) {
+            if (x >= hole.from && x < hole.to) {
+                x = hole.to - 1;
+                continue;
+            }
+            at(x);
+        }
+    }
+
     Image& img_;
+    Point origin_;
 };
 }  // namespace
 

@@ -85,4 +85,16 @@ int ImagePainter::lineHeight(const Font& font, int pixelHeight) {
     return QFontMetrics(toQFont(font, pixelHeight)).height();
 }
 
+void ImagePainter::setOrigin(Point origin) {
+    // A whole-pixel translation: the raster engine lays shapes and texts out
+    // as without it, and cuts them at the image's edges in whole pixels, so
+    // the window gets the very pixels of the whole drawing. The exception is
+    // a line with flat (or square) ends that reaches out of the image: Qt
+    // cuts such a line in floating point before laying it out, and a few of
+    // its pixels may come out the other way.
+    if (!painter_.isActive()) return;
+    painter_.resetTransform();
+    painter_.translate(-origin.x, -origin.y);
+}
+
 }  // namespace kv::platform::qt

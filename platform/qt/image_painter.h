@@ -23,6 +23,7 @@ public:
     void text(Point topLeft, const Bytes& text, const Font& font, int pixelHeight, Color color) override;
     int textWidth(const Bytes& text, const Font& font, int pixelHeight) override;
     int lineHeight(const Font& font, int pixelHeight) override;
+    void setOrigin(Point origin) override;
 
 private:
     QImage image_;

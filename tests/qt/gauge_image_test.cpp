@@ -13,6 +13,7 @@
 #include "elements/analog_gauge.h"
 #include "scheme/core/dispatcher.h"
 #include "qt_test_support.h"
+#include "support/whole_dial.h"
 
 namespace kv::qttest {
 namespace {
@@ -41,7 +42,7 @@ int differingPixels(const QImage& a, const QImage& b, int tolerance) {
     return n;
 }
 
-class GaugeImage : public ::testing::TestWithParam<int> {
+class GaugeTest : public ::testing::Test {
 protected:
     // The whole scheme, built but not started: the dial with the program's own settings.
     void SetUp() override { scheme = std::make_unique<TClassMainForm_13850B0>(services); }
@@ -50,15 +51,21 @@ protected:
         Dispatcher::instance().beginBuilding();
         QApplication::processEvents();
     }
+    THIAnalogGauge& gauge() { return *scheme->IqGauge; }
+    void show(double value) {
+        TData v = TData::real(value);
+        gauge().handle(0, v, 0);  // doValue
+    }
     QImage draw(int value) {
-        TData v = TData::integer(value);
-        scheme->IqGauge->handle(0, v, 0);  // doValue
-        return toQImage(scheme->IqGauge->picture());
+        show(value);
+        return toQImage(gauge().picture());
     }
 
     QtServices services;
     std::unique_ptr<TClassMainForm_13850B0> scheme;
 };
+
+class GaugeImage : public GaugeTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(GaugeImage, MatchesTheReferencePicture) {
     const int value = GetParam();
@@ -83,6 +90,28 @@ TEST_P(GaugeImage, MatchesTheReferencePicture) {
 
 INSTANTIATE_TEST_SUITE_P(Dial, GaugeImage, ::testing::Values(0, 1, 61, 120),
                          [](const auto& info) { return "At" + std::to_string(info.param); });
+
+// The element draws its face band by band and, for a value, only the blocks
+// around needle and hub, each through a painter moved by whole pixels whose
+// image holds just that part of the drawing. The raster engine lays out
+// curves, round-capped lines and texts there as in the whole drawing; a
+// flat-capped line that it has to cut may come out a pixel different, so a
+// band is drawn with the ticks that reach into it whole. The picture is then,
+// pixel for pixel, that of the whole drawing averaged down in one go.
+TEST_F(GaugeTest, BandsGiveThePictureOfTheWholeDrawingForEveryValue) {
+    const Rect rect = gauge().control()->rect();
+    auto whole = [&](double v) {
+        return test::wholeDial(services, gauge().dialSettings(), gauge().settings().font, rect.width, rect.height, v)
+            .pixels;
+    };
+    ASSERT_EQ(gauge().picture().pixels, whole(0)) << "as made";
+    std::vector<double> values = {0, 1, 6, 59, 60, 61, 119, 120, 121, 7.5, 26.25, 93.75, -3, 1000};
+    for (int v = 0; v <= 120; ++v) values.push_back(v);
+    for (double v : values) {
+        show(v);
+        ASSERT_EQ(gauge().picture().pixels, whole(v)) << "value " << v;
+    }
+}
 
 }  // namespace
 }  // namespace kv::qttest

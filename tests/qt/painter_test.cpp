@@ -88,6 +88,35 @@ TEST_F(PainterTest, TextIsMeasuredAndDrawnOnOneLine) {
     EXPECT_EQ(outside, 0);
 }
 
+// A moved painter over a small image draws its window of the whole drawing:
+// curves, round-ended lines and text cut at its edges, and a flat-ended line
+// that lies whole inside it (one that the window cuts may differ a little).
+TEST_F(PainterTest, MovedPainterDrawsItsWindowOfTheWholeDrawing) {
+    const Font font{"MS Sans Serif", 10, Bold, 0, 1};
+    auto draw = [&](Painter& p) {
+        p.fillRect({0, 0, 64, 64}, kBlue);
+        p.arc({32, 32}, 25, -150, 300, 6, kWhite, LineCap::Flat);
+        p.circle({40, 24}, 9, kRed, 4, kWhite);
+        p.line({10, 50}, {57, 13}, 7, kRed, LineCap::Round);
+        p.text({13, 27}, cp("IQ тест"), font, 17, kWhite);
+        p.line({4, 3}, {11, 9}, 3, kWhite, LineCap::Flat);
+    };
+    draw(*services.createPainter(image));
+    const Rect windows[] = {{0, 0, 64, 16}, {0, 16, 64, 16}, {0, 32, 64, 32}, {16, 12, 24, 28}, {37, 5, 9, 50}};
+    for (const Rect& w : windows) {
+        Image part(w.width, w.height);
+        {
+            auto painter = services.createPainter(part);
+            painter->setOrigin({w.left, w.top});
+            draw(*painter);
+        }
+        int differing = 0;
+        for (int y = 0; y < w.height; ++y)
+            for (int x = 0; x < w.width; ++x) differing += part.at(x, y) != image.at(w.left + x, w.top + y);
+        EXPECT_EQ(differing, 0) << "window at " << w.left << "," << w.top;
+    }
+}
+
 TEST(Regions, SubtractedPolygonIsOutside) {
     QtServices services;
     auto region = services.createRegion({0, 0, 100, 100});

@@ -13,6 +13,7 @@
 #include "scheme/core/dispatcher.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
+#include "support/whole_dial.h"
 
 namespace kv {
 namespace {
@@ -199,7 +200,9 @@ TEST_F(GaugeTest, TakesTheValueAsARealAndShowsItAtOnce) {
 
 TEST_F(GaugeTest, DrawsTheNeedleTowardsTheValueUnderTheHub) {
     EXPECT_EQ(box().shown, 1);  // the dial is shown at 0 when created
-    const Image layer = gauge->staticLayer();
+    const Image face = gauge->staticPicture();
+    ASSERT_EQ(face.width, 240);
+    ASSERT_EQ(face.height, 240);
     for (double v : {0.0, 1.0, 30.0, 60.0, 61.0, 120.0}) {
         send(gauge->doValue(), TData::real(v));
         EXPECT_EQ(pixel(80, v), kBlack) << v;
@@ -207,12 +210,38 @@ TEST_F(GaugeTest, DrawsTheNeedleTowardsTheValueUnderTheHub) {
         EXPECT_EQ(pixel(15, v), kSkyBlue) << v;  // the hub covers the needle's root
         EXPECT_EQ(pixel(30, v + 45), kBlack) << v;  // its ring
     }
-    EXPECT_EQ(gauge->staticLayer().pixels, layer.pixels);  // drawn over a copy
+    EXPECT_EQ(gauge->staticPicture().pixels, face.pixels);  // needle and hub go over a copy
+    EXPECT_EQ(face.at(120, 40), kWhite);  // where the needle stood at 60, the face has none
 
     // Past the end of the scale the needle rests at its end.
     const Image at120 = gauge->picture();
     send(gauge->doValue(), TData::integer(130));
     EXPECT_EQ(gauge->picture().pixels, at120.pixels);
+}
+
+// The picture is made of the averaged-down face and the blocks around needle
+// and hub drawn anew: it is the very picture of the whole drawing averaged
+// down in one go, when the dial is made, for every value and at a new size.
+TEST_F(GaugeTest, ShowsThePictureOfTheWholeDrawing) {
+    auto whole = [&](double v) {
+        const platform::Rect rect = gauge->control()->rect();
+        return test::wholeDial(fake, gauge->dialSettings(), gauge->settings().font, rect.width, rect.height, v).pixels;
+    };
+    EXPECT_EQ(gauge->picture().pixels, whole(0));
+    for (double v : {1.0, 6.0, 26.25, 59.0, 60.0, 61.0, 93.75, 119.0, 120.0, 121.0, -3.0}) {
+        send(gauge->doValue(), TData::real(v));
+        EXPECT_EQ(gauge->picture().pixels, whole(v)) << v;
+        // Only whole blocks around needle and hub are drawn anew, under a third
+        // of the drawing.
+        const platform::Rect area = gauge->needleArea();
+        EXPECT_EQ(area.left % 4 + area.top % 4 + area.width % 4 + area.height % 4, 0) << v;
+        EXPECT_LE(area.width * area.height, 960 * 960 * 3 / 10) << v;
+    }
+    send(gauge->doWidth(), TData::integer(200));
+    EXPECT_EQ(gauge->staticPicture().width, 200);
+    EXPECT_EQ(gauge->picture().pixels, whole(-3));
+    send(gauge->doValue(), TData::integer(61));
+    EXPECT_EQ(gauge->picture().pixels, whole(61));
 }
 
 TEST_F(GaugeTest, DrawsTheZonesOnTheScaleCircle) {
