@@ -17,7 +17,7 @@ int main(int argc, char* argv[]) {
 
     kv::platform::qt::FontWarmUp fonts;
     QApplication app(argc, argv);
-    fonts.finish();
+    fonts.listFonts();
     kv::platform::qt::installStartupTrace();
     // Fusion draws buttons and lists in the colours the scheme gives them,
     // the same on every desktop; a desktop theme may not.
@@ -26,9 +26,11 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     kv::platform::qt::QtServices services;
-    return kv::runProgram(services, static_cast<int>(args.size()), args.data(), [&services] {
+    const int status = kv::runProgram(services, static_cast<int>(args.size()), args.data(), [&services] {
         // A close request during the start has already ended the program.
         if (!services.quitRequested()) QApplication::exec();
         return 0;
     });
+    fonts.finish();
+    return status;
 }

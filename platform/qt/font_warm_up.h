@@ -1,9 +1,10 @@
 #pragma once
-// The font configuration (some sixty files of rules and the font caches) is
-// read the first time any text is measured, which would hold up the first
-// window by several milliseconds. It is read instead on a thread of its own
-// while the application object is being made, which takes longer and needs
-// no fonts.
+// The first text the program measures would otherwise wait for the font
+// configuration (some sixty files of rules and the font caches) and for the
+// toolkit's list of the fonts on the system. Both are read instead on a
+// thread of their own while the program does other things: the configuration
+// while the application object is being made, the list while the window is
+// being built.
 
 #include <thread>
 
@@ -13,9 +14,11 @@ class FontWarmUp {
 public:
     // Starts reading the font configuration. Make this before the QApplication.
     FontWarmUp();
-    // Waits until it is read (at once when it already is).
+    // Waits for the thread (at once when it is done).
     ~FontWarmUp();
-    // Waits until it is read; call before the first text is measured or drawn.
+    // Once the QApplication exists: lists the fonts on the system next.
+    void listFonts();
+    // Waits for the thread; call before the QApplication goes.
     void finish();
 
     FontWarmUp(const FontWarmUp&) = delete;
