@@ -120,7 +120,8 @@ THIAnalogGauge::THIAnalogGauge(std::string name, platform::Services& services, p
     box_->setOnClick([this] { deliverEvent([this] { fireLast(onClick, TData()); }); });
     box_->setAccessibleRole(platform::PictureRole::Dial);
     attach(std::move(box));
-    redraw();  // draws the static layer and shows the value 0
+    // The static layer and the value 0, drawn while the window goes up.
+    box_->showLater([this] { redraw(); });
 }
 
 void THIAnalogGauge::resized() { redraw(); }

@@ -183,6 +183,12 @@ enum class PictureRole { Picture, ProgressBar, Dial };
 class PaintBox : public virtual Control {
 public:
     virtual void show(const Image& image) = 0;
+    // The picture is made by `draw` (which calls show()) when the program is
+    // next idle or when the box is about to be painted, whichever comes
+    // first; a show() before then makes `draw` unneeded. A picture made while
+    // the window is built then costs the start nothing: it is drawn while the
+    // window system puts the window up.
+    virtual void showLater(std::function<void()> draw) = 0;
     virtual void setOnClick(std::function<void()> handler) = 0;
     // A picture that shows a value tells a screen reader what it is and the
     // value within its range.

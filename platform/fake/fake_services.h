@@ -109,6 +109,8 @@ public:
         last = image;
         ++shown;
     }
+    // The test double has no idle moments: the picture is made at once.
+    void showLater(std::function<void()> draw) override { draw(); }
     void setOnClick(std::function<void()> h) override { onClick_ = std::move(h); }
     void setAccessibleRole(PictureRole r) override { role = r; }
     void setAccessibleValue(double v, double lo, double hi) override {

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 #include "platform/qt/qt_convert.h"
 
@@ -16,8 +17,21 @@ void PictureWidget::setPicture(const Image& image) {
                           image.width * 4, QImage::Format_RGB32)
                        .copy();
     }
-    // On the screen at once, not at the next paint.
-    repaint();
+    pendingDraw_ = nullptr;
+    // On the screen at once, not at the next paint (unless it is being painted).
+    if (!painting_) repaint();
+}
+
+void PictureWidget::setPictureLater(std::function<void()> draw) {
+    pendingDraw_ = std::move(draw);
+    QTimer::singleShot(0, this, [this] { drawPending(); });
+}
+
+void PictureWidget::drawPending() {
+    if (!pendingDraw_) return;
+    auto draw = std::move(pendingDraw_);
+    pendingDraw_ = nullptr;
+    draw();
 }
 
 void PictureWidget::setValue(double value, double min, double max) {
@@ -32,6 +46,9 @@ void PictureWidget::setValue(double value, double min, double max) {
 }
 
 void PictureWidget::paintEvent(QPaintEvent*) {
+    painting_ = true;
+    drawPending();
+    painting_ = false;
     if (picture_.isNull()) return;
     QPainter p(this);
     p.drawImage(0, 0, picture_);
@@ -50,6 +67,8 @@ QtPaintBox::QtPaintBox(QWidget* parent, const ControlSettings& s)
 }
 
 void QtPaintBox::show(const Image& image) { picture_->setPicture(image); }
+
+void QtPaintBox::showLater(std::function<void()> draw) { picture_->setPictureLater(std::move(draw)); }
 
 void QtPaintBox::setOnClick(std::function<void()> handler) { picture_->onClick = std::move(handler); }
 

@@ -31,7 +31,9 @@ constexpr int kSizeableFrame = 4;
 // must reach the X server now, so that the pending messages processed next
 // already paint what it uncovers.
 void flushToWindowSystem() {
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) xcb_flush(x11->connection());
+    // Other window systems (and Qt's offscreen one) have nothing to flush.
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        if (xcb_connection_t* connection = x11->connection()) xcb_flush(connection);
 }
 }  // namespace
 
@@ -140,7 +142,10 @@ QtWindow::~QtWindow() {
 }
 
 void QtWindow::show() {
-    if (widget_) widget_->show();
+    if (!widget_) return;
+    widget_->show();
+    // The window system starts putting the window up while the program goes on.
+    flushToWindowSystem();
 }
 
 void QtWindow::hide() {

@@ -165,6 +165,36 @@ TEST_F(ControlsTest, PaintBoxShowsTheLastImage) {
     EXPECT_EQ(shown.pixel(6, 6), 0xFF112233u);
 }
 
+// A picture made later: at the next idle moment, or before the box is first
+// painted; a picture shown in between makes it unneeded.
+TEST_F(ControlsTest, PaintBoxMakesALaterPictureWhenIdleOrPainted) {
+    auto box = window->createPaintBox(control({485, 172, 2, 2}, 0x00FFFFFF));
+    int made = 0;
+    auto later = [&](std::uint32_t colour) {
+        return [&made, &box, colour] {
+            ++made;
+            box->show(Image(2, 2, colour));
+        };
+    };
+
+    box->showLater(later(0xFF112233u));
+    EXPECT_EQ(made, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(widgetOf(*box)->grab().toImage().pixel(0, 0), 0xFF112233u);
+
+    box->showLater(later(0xFF445566u));
+    EXPECT_EQ(widgetOf(*box)->grab().toImage().pixel(0, 0), 0xFF445566u);  // painted first
+    QApplication::processEvents();
+    EXPECT_EQ(made, 2);
+
+    box->showLater(later(0xFF778899u));
+    box->show(Image(2, 2, 0xFF000000u));
+    QApplication::processEvents();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(widgetOf(*box)->grab().toImage().pixel(0, 0), 0xFF000000u);
+}
+
 // The site button's edge: a frame at rest, a sunken edge while pressed.
 TEST_F(ControlsTest, SiteButtonDrawsItsEdge) {
     const Color face = 0x00F0FBFF, frame = 0x00FF0000;

@@ -104,6 +104,8 @@ TEST_F(GaugeTest, BandsGiveThePictureOfTheWholeDrawingForEveryValue) {
         return test::wholeDial(services, gauge().dialSettings(), gauge().settings().font, rect.width, rect.height, v)
             .pixels;
     };
+    EXPECT_TRUE(gauge().picture().pixels.empty()) << "drawn before the program was idle";
+    QApplication::processEvents();
     ASSERT_EQ(gauge().picture().pixels, whole(0)) << "as made";
     std::vector<double> values = {0, 1, 6, 59, 60, 61, 119, 120, 121, 7.5, 26.25, 93.75, -3, 1000};
     for (int v = 0; v <= 120; ++v) values.push_back(v);
