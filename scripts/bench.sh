@@ -38,7 +38,7 @@ build="$root/build-bench"
 say "building a release in $build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKVARNET_TESTS=OFF -DKVARNET_BENCHMARKS=ON >/dev/null ||
     die "cmake failed"
-cmake --build "$build" --target kvarnet kv_bench kv_empty_window kv_stamp_exec -j2 >"$build/bench-build.log" 2>&1 ||
+cmake --build "$build" --target kvarnet kv_bench kv_empty_window kv_text_window kv_stamp_exec -j2 >"$build/bench-build.log" 2>&1 ||
     {
         tail -30 "$build/bench-build.log" >&2
         die "the build failed"
@@ -101,24 +101,29 @@ pids+=($!)
 wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 wait_for 30 wm_up || die "openbox did not start"
 
-# Both programs lie in one folder with the sample tests (the program lists
-# them at start), and are started alike: a D-Bus session of their own, GNU
+# The programs lie in one folder with the sample tests (the program lists
+# them at start): Kvarnet, the empty window and, as a second yardstick, the
+# empty window with one line of text. They are started alike: a D-Bus session of their own, GNU
 # time for the peak memory, and kv_stamp_exec, which prints the monotonic
 # time and then becomes the program. KVARNET_TRACE_STARTUP=1 makes each print
 # when its first frame went to the X server (the program also its reveal).
 app="$work/app"
 mkdir "$app"
-cp "$build/kvarnet" "$build/kv_empty_window" "$app/"
+cp "$build/kvarnet" "$build/kv_empty_window" "$build/kv_text_window" "$app/"
 cp "$root"/samples/*.ini "$app/" 2>/dev/null
 session=()
 command -v dbus-run-session >/dev/null && session=(dbus-run-session --)
 traced() { grep -q "^startup $2 " "$1" 2>/dev/null; }
 
-# Starts program $1 (kvarnet or empty), waits until it has traced event $2,
+# Starts program $1 (kvarnet, empty or text), waits until it has traced event $2,
 # lets it run $settle s, ends it and appends one line to startup.tsv.
 start_once() {
     local name=$1 until_event=$2 binary
-    [ "$name" = kvarnet ] && binary=./kvarnet || binary=./kv_empty_window
+    case $name in
+    kvarnet) binary=./kvarnet ;;
+    empty) binary=./kv_empty_window ;;
+    *) binary=./kv_text_window ;;
+    esac
     local log="$work/$name.trace" rss="$work/$name.rss"
     rm -f "$log" "$rss"
     (cd "$app" && KVARNET_TRACE_STARTUP=1 exec "${session[@]}" /usr/bin/time -f "maxrss %M" -o "$rss" \
@@ -149,17 +154,17 @@ start_once() {
         }' "$log" "$rss" >>"$results/startup.tsv"
 }
 
-say "starting the program and the empty window $starts times each"
+say "starting the program, the empty window and the window with text $starts times each"
+start_program() { [ "$1" = kvarnet ] && start_once kvarnet reveal-end || start_once "$1" first-frame; }
 # One start of each first, not counted: the files come into the page cache.
 started=1
-start_once kvarnet reveal-end && start_once empty first-frame && : >"$results/startup.tsv" || started=0
-# Each pair in turn the other way round.
+start_program kvarnet && start_program empty && start_program text && : >"$results/startup.tsv" || started=0
+# Each round in another order.
+orders=("kvarnet empty text" "empty text kvarnet" "text kvarnet empty")
 for ((i = 0; i < starts && started; ++i)); do
-    if ((i % 2 == 0)); then
-        start_once kvarnet reveal-end && start_once empty first-frame || started=0
-    else
-        start_once empty first-frame && start_once kvarnet reveal-end || started=0
-    fi
+    for name in ${orders[i % 3]}; do
+        start_program "$name" || { started=0; break; }
+    done
 done
 ((started)) || status=1
 

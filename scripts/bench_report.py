@@ -160,6 +160,12 @@ def main():
         first_empty, "- (report; includes the reveal)")
     row("peak RSS (vs empty window)", median(r.get("maxrss_kb") for r in program),
         median(r.get("maxrss_kb") for r in empty), "<= 1.3x", ratio_limit=1.3, fmt=fmt_mb)
+    # The second yardstick: what any text costs a Qt program here.
+    text = startup.get("text", [])
+    row("start-up to first frame (vs window with one text line)", first_program,
+        median(since(r, "exec", "first-frame") for r in text), "- (report)")
+    row("peak RSS (vs window with one text line)", median(r.get("maxrss_kb") for r in program),
+        median(r.get("maxrss_kb") for r in text), "- (report)", fmt=fmt_mb)
 
     # --- the test clock --------------------------------------------------------------------
     drift = median(drifts)
@@ -185,7 +191,8 @@ def main():
     print("alone drawn over the step's blocks and averaged down, the static picture copied (the step with the")
     print("face under the needle for free); frames - the 180 wedges made into bare QRegions, nothing subtracted;")
     print("frame shown - the same frames on a bare window of the same size and frame (no menu, no controls);")
-    print("reveal - its 180 pauses of 1 ms; start-up and memory - the empty Qt window, started the same way.")
+    print("reveal - its 180 pauses of 1 ms; start-up and memory - the empty Qt window, started the same way;")
+    print("the window with one text line - the empty window with one label in the program's face and size.")
     print()
     print(f"Benchmarks (kv_bench): wall-clock median of {bench.repetitions} repetitions, randomly interleaved;")
     print("the wall clock is what counts (it includes the X server's part; Xvfb without a window manager);")
