@@ -1,6 +1,7 @@
 // The program entry.
 
 #include <QApplication>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "platform/qt/startup_trace.h"
 
 int main(int argc, char* argv[]) {
+    // One heap for every thread: the program's own work is all on one thread,
+    // and each further arena (the toolkit's reader threads, the font warm-up)
+    // would only hold memory of its own.
+    mallopt(M_ARENA_MAX, 1);
     // The switch is looked for in the arguments as given, before Qt takes its own out.
     const std::vector<std::string> given(argv, argv + argc);
     std::vector<const char*> args;
