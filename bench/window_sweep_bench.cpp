@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
+#include <malloc.h>
 #include <memory>
 #include <numbers>
 
@@ -30,13 +31,24 @@ using kv::platform::qt::QtServices;
 constexpr int kWidth = 740;
 constexpr int kHeight = 625;
 
+// The bytes of heap in use (glibc).
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+
 void BM_ClockSweepFrames(benchmark::State& state) {
     QtServices services;
+    // A first build, so that the working storage kept from one build to the
+    // next is already there and not counted as the frames'.
+    THIWindowAnimation::clockSweep(services, kWidth, kHeight, 2);
     int rects = 0;
+    std::size_t bytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t heapBefore = heapInUse();
+        state.ResumeTiming();
         THIWindowAnimation::Frames frames = THIWindowAnimation::clockSweep(services, kWidth, kHeight, 2);
         benchmark::DoNotOptimize(frames.data());
         state.PauseTiming();
+        bytes = heapInUse() - heapBefore;
         rects = 0;
         for (const auto& frame : frames)
             rects += static_cast<const kv::platform::qt::QtRegion&>(*frame).region().rectCount();
@@ -44,8 +56,10 @@ void BM_ClockSweepFrames(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = THIWindowAnimation::kSweepFrames;
-    // The rectangles of all frames together: what the frames hold.
+    // The rectangles of all frames together, and the heap the frames hold
+    // while they are all there.
     state.counters["rects"] = rects;
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ClockSweepFrames)->Unit(benchmark::kMillisecond);
 
