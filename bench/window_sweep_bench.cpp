@@ -63,6 +63,20 @@ void BM_ClockSweepFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_ClockSweepFrames)->Unit(benchmark::kMillisecond);
 
+// A frame's QRegion, made when the frame is put on the window: the time per
+// frame, over all frames of the sweep.
+void BM_SweepFrameQRegion(benchmark::State& state) {
+    QtServices services;
+    const auto frames = THIWindowAnimation::clockSweep(services, kWidth, kHeight, 2);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const QRegion r = static_cast<const kv::platform::qt::QtRegion&>(*frames[i]).region();
+        benchmark::DoNotOptimize(r.rectCount());
+        i = (i + 1) % frames.size();
+    }
+}
+BENCHMARK(BM_SweepFrameQRegion)->Unit(benchmark::kMicrosecond);
+
 // The floor of the frames: the 180 wedges scan-converted into regions one by
 // one (clipped to the window), with nothing subtracted and nothing copied. A
 // frame makes no such region: it cuts the wedge's rows straight out of the
@@ -76,11 +90,11 @@ void BM_SweepWedgeRegions(benchmark::State& state) {
         return kv::platform::Point{cx + kv::roundHalfEven(rho * std::sin(a)),
                                    cy - kv::roundHalfEven(rho * std::cos(a))};
     };
-    const QRect window(0, 0, kWidth, kHeight);
+    const kv::platform::Rect window{0, 0, kWidth, kHeight};
     for (auto _ : state) {
         for (int i = 1; i < THIWindowAnimation::kSweepFrames; ++i) {
-            const QRegion wedge = kv::platform::qt::polygonRegion({{cx, cy}, rim(2 * (i - 1)), rim(2 * i)}, window);
-            benchmark::DoNotOptimize(wedge.rectCount());
+            const auto wedge = kv::platform::qt::polygonRegion({{cx, cy}, rim(2 * (i - 1)), rim(2 * i)}, window);
+            benchmark::DoNotOptimize(wedge.isEmpty());
         }
     }
 }
