@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
+#include <malloc.h>
 #include <memory>
 #include <numbers>
 
@@ -30,13 +31,24 @@ using kv::platform::qt::QtServices;
 constexpr int kWidth = 740;
 constexpr int kHeight = 625;
 
+// The bytes of heap in use (glibc).
+std::size_t heapInUse() { return mallinfo2().uordblks; }
+
 void BM_ClockSweepFrames(benchmark::State& state) {
     QtServices services;
+    // A first build, so that the working storage kept from one build to the
+    // next is already there and not counted as the frames'.
+    THIWindowAnimation::clockSweep(services, kWidth, kHeight, 2);
     int rects = 0;
+    std::size_t bytes = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t heapBefore = heapInUse();
+        state.ResumeTiming();
         THIWindowAnimation::Frames frames = THIWindowAnimation::clockSweep(services, kWidth, kHeight, 2);
         benchmark::DoNotOptimize(frames.data());
         state.PauseTiming();
+        bytes = heapInUse() - heapBefore;
         rects = 0;
         for (const auto& frame : frames)
             rects += static_cast<const kv::platform::qt::QtRegion&>(*frame).region().rectCount();
@@ -44,10 +56,26 @@ void BM_ClockSweepFrames(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = THIWindowAnimation::kSweepFrames;
-    // The rectangles of all frames together: what the frames hold.
+    // The rectangles of all frames together, and the heap the frames hold
+    // while they are all there.
     state.counters["rects"] = rects;
+    state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ClockSweepFrames)->Unit(benchmark::kMillisecond);
+
+// A frame's QRegion, made when the frame is put on the window: the time per
+// frame, over all frames of the sweep.
+void BM_SweepFrameQRegion(benchmark::State& state) {
+    QtServices services;
+    const auto frames = THIWindowAnimation::clockSweep(services, kWidth, kHeight, 2);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const QRegion r = static_cast<const kv::platform::qt::QtRegion&>(*frames[i]).region();
+        benchmark::DoNotOptimize(r.rectCount());
+        i = (i + 1) % frames.size();
+    }
+}
+BENCHMARK(BM_SweepFrameQRegion)->Unit(benchmark::kMicrosecond);
 
 // The floor of the frames: the 180 wedges scan-converted into regions one by
 // one (clipped to the window), with nothing subtracted and nothing copied. A
@@ -62,11 +90,11 @@ void BM_SweepWedgeRegions(benchmark::State& state) {
         return kv::platform::Point{cx + kv::roundHalfEven(rho * std::sin(a)),
                                    cy - kv::roundHalfEven(rho * std::cos(a))};
     };
-    const QRect window(0, 0, kWidth, kHeight);
+    const kv::platform::Rect window{0, 0, kWidth, kHeight};
     for (auto _ : state) {
         for (int i = 1; i < THIWindowAnimation::kSweepFrames; ++i) {
-            const QRegion wedge = kv::platform::qt::polygonRegion({{cx, cy}, rim(2 * (i - 1)), rim(2 * i)}, window);
-            benchmark::DoNotOptimize(wedge.rectCount());
+            const auto wedge = kv::platform::qt::polygonRegion({{cx, cy}, rim(2 * (i - 1)), rim(2 * i)}, window);
+            benchmark::DoNotOptimize(wedge.isEmpty());
         }
     }
 }

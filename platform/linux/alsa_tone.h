@@ -1,6 +1,6 @@
 #pragma once
 // Tones through ALSA's "default" device (which reaches PulseAudio or
-// PipeWire on a desktop).
+// PipeWire on a desktop). libasound is loaded at the first tone.
 
 #include <chrono>
 #include <string>

@@ -77,6 +77,7 @@ struct Scratch {
     PolygonRows rows;
     std::vector<int> spans;
     std::vector<int> diff;
+    std::vector<std::int16_t> bands;
     std::vector<QRect> rects;
 };
 
@@ -91,6 +92,23 @@ T* room(std::vector<T>& v, std::size_t n) {
     if (v.size() < n) v.resize(std::max(n, 2 * v.size()));
     return v.data();
 }
+
+// The range of the X protocol's 16-bit coordinates; a span's end is one past
+// its last pixel, so pixels go up to kMaxCoordinate - 1.
+constexpr int kMinCoordinate = INT16_MIN;
+constexpr int kMaxCoordinate = INT16_MAX;
+
+int inRange(std::int64_t v) { return static_cast<int>(std::clamp<std::int64_t>(v, kMinCoordinate, kMaxCoordinate)); }
+
+// Walks the bands of a QtRegion's compact form.
+struct Band {
+    const std::int16_t* at;
+    int top() const { return at[0]; }
+    int count() const { return 2 * static_cast<std::uint16_t>(at[1]); }  // span ends
+    const std::int16_t* xs() const { return at + 2; }
+    Band next() const { return {xs() + count()}; }
+    int bottom() const { return next().top(); }
+};
 
 const PolygonRows& scan(const std::vector<Point>& points, const QRect& clip, Scratch& s) {
     PolygonRows& out = s.rows;
@@ -154,48 +172,68 @@ const PolygonRows& scan(const std::vector<Point>& points, const QRect& clip, Scr
     return out;
 }
 
-// Collects a region's rectangles band by band in the order QRegion keeps them
-// (top to bottom, left to right), joining a band to the one above it when
-// their spans are the same.
+// Writes a region's bands in the compact form of QtRegion from top to
+// bottom, joining a band to the one above it when they touch and hold the
+// same spans.
 class BandWriter {
 public:
-    explicit BandWriter(std::vector<QRect>& rects) : rects_(rects) {}
+    explicit BandWriter(std::vector<std::int16_t>& out) : out_(out) {}
 
     // Rows top to bottom - 1 hold the spans [xs[0], xs[1]), [xs[2], xs[3]), ...
+    // (in range; count is their number times two).
     void band(int top, int bottom, const int* xs, int count) {
         if (count == 0 || top >= bottom) return;
-        QRect* const rects = room(rects_, size_ + static_cast<std::size_t>(count / 2));
-        if (lastBottom_ == top && sameAsLast(rects, xs, count)) {
-            for (std::size_t i = lastStart_; i < size_; ++i) rects[i].setBottom(bottom - 1);
-            lastBottom_ = bottom;
+        if (size_ > 0 && top == bottom_ && sameAsLast(xs, count)) {
+            bottom_ = bottom;
             return;
         }
-        lastStart_ = size_;
-        lastBottom_ = bottom;
-        for (int i = 0; i < count; i += 2)
-            rects[size_++] = QRect(QPoint(xs[i], top), QPoint(xs[i + 1] - 1, bottom - 1));
+        std::int16_t* const out = room(out_, size_ + 4 + static_cast<std::size_t>(count));
+        if (size_ > 0 && top > bottom_) out[size_++] = static_cast<std::int16_t>(bottom_), out[size_++] = 0;
+        last_ = size_;
+        out[size_++] = static_cast<std::int16_t>(top);
+        out[size_++] = static_cast<std::int16_t>(static_cast<std::uint16_t>(count / 2));
+        for (int i = 0; i < count; ++i) out[size_++] = static_cast<std::int16_t>(xs[i]);
+        bottom_ = bottom;
     }
 
-    QRegion region() const {
-        QRegion r;
-        r.setRects(rects_.data(), static_cast<int>(size_));
-        return r;
+    // The bands written, closed by the bottom row, in storage of their size.
+    std::vector<std::int16_t> finish() {
+        if (size_ == 0) return {};
+        std::int16_t* const out = room(out_, size_ + 2);
+        out[size_++] = static_cast<std::int16_t>(bottom_);
+        out[size_++] = 0;
+        return std::vector<std::int16_t>(out, out + size_);
     }
 
 private:
-    bool sameAsLast(const QRect* rects, const int* xs, int count) const {
-        if (size_ - lastStart_ != static_cast<std::size_t>(count / 2)) return false;
-        const QRect* r = rects + lastStart_;
-        for (int i = 0; i < count; i += 2, ++r)
-            if (r->left() != xs[i] || r->right() + 1 != xs[i + 1]) return false;
-        return true;
+    bool sameAsLast(const int* xs, int count) const {
+        const Band last{out_.data() + last_};
+        if (last.count() != count) return false;
+        return std::equal(xs, xs + count, last.xs());
     }
 
-    std::vector<QRect>& rects_;
+    std::vector<std::int16_t>& out_;
     std::size_t size_ = 0;
-    std::size_t lastStart_ = 0;
-    int lastBottom_ = 0;
+    std::size_t last_ = 0;
+    int bottom_ = 0;
 };
+
+// The region of the bands.
+QRegion toRegion(const std::vector<std::int16_t>& bands, Scratch& s) {
+    if (bands.empty()) return {};
+    std::vector<QRect>& rects = s.rects;
+    rects.clear();
+    const Band end{bands.data() + bands.size() - 2};
+    for (Band b{bands.data()}; b.at != end.at; b = b.next()) {
+        const int bottom = b.bottom();
+        const std::int16_t* const xs = b.xs();
+        for (int i = 0; i < b.count(); i += 2)
+            rects.emplace_back(QPoint(xs[i], b.top()), QPoint(xs[i + 1] - 1, bottom - 1));
+    }
+    QRegion r;
+    r.setRects(rects.data(), static_cast<int>(rects.size()));
+    return r;
+}
 
 // The spans [a[0], a[1]), ... minus [b[0], b[1]), ..., both sorted and apart,
 // written to out (room for na + nb); returns their number times two.
@@ -216,20 +254,21 @@ int subtractSpans(const int* a, int na, const int* b, int nb, int* out) {
     return n;
 }
 
-// The region minus the rows' pixels. Its bands outside the rows are kept,
-// those across them are cut row by row; the result is joined anew.
-QRegion subtractRows(const QRegion& region, const PolygonRows& rows, Scratch& s) {
-    BandWriter out(s.rects);
+// The bands minus the rows' pixels. Bands outside the rows are kept, those
+// across them are cut row by row; the result is joined anew.
+std::vector<std::int16_t> subtractRows(const std::vector<std::int16_t>& bands, const PolygonRows& rows,
+                                       Scratch& s) {
+    BandWriter out(s.bands);
     const int firstRow = rows.firstRow;
     const int endRow = rows.firstRow + rows.rows();
-    for (const QRect *r = region.begin(), *end = region.end(); r != end;) {
-        const int top = r->top();
-        const int bottom = r->bottom() + 1;
-        const QRect* bandEnd = r;
-        while (bandEnd != end && bandEnd->top() == top) ++bandEnd;
-        const int n = static_cast<int>(bandEnd - r) * 2;
+    const Band end{bands.data() + bands.size() - 2};
+    for (Band b{bands.data()}; b.at != end.at; b = b.next()) {
+        const int top = b.top();
+        const int bottom = b.bottom();
+        const int n = b.count();
+        if (n == 0) continue;
         int* const spans = room(s.spans, static_cast<std::size_t>(n));
-        for (int i = 0; r != bandEnd; ++r, i += 2) spans[i] = r->left(), spans[i + 1] = r->right() + 1;
+        std::copy(b.xs(), b.xs() + n, spans);
         const int cutTop = std::clamp(firstRow, top, bottom);
         const int cutBottom = std::clamp(endRow, cutTop, bottom);
         out.band(top, cutTop, spans, n);
@@ -240,26 +279,56 @@ QRegion subtractRows(const QRegion& region, const PolygonRows& rows, Scratch& s)
         }
         out.band(cutBottom, bottom, spans, n);
     }
-    return out.region();
+    return out.finish();
 }
 
 }  // namespace
 
-QRegion polygonRegion(const std::vector<Point>& points, const QRect& clip) {
+QtRegion polygonRegion(const std::vector<Point>& points, Rect clip) {
     Scratch& s = scratch();
-    const PolygonRows& rows = scan(points, clip, s);
-    BandWriter out(s.rects);
+    const QRect inRangeClip(QPoint(inRange(clip.left), inRange(clip.top)),
+                            QPoint(inRange(std::int64_t{clip.left} + clip.width) - 1,
+                                   inRange(std::int64_t{clip.top} + clip.height) - 1));
+    const PolygonRows& rows = scan(points, inRangeClip, s);
+    BandWriter out(s.bands);
     for (int k = 0; k < rows.rows(); ++k)
         out.band(rows.firstRow + k, rows.firstRow + k + 1, rows.spans(k), rows.count(k));
-    return out.region();
+    return QtRegion(out.finish());
 }
 
+QtRegion::QtRegion(Rect r) {
+    const int left = inRange(r.left);
+    const int top = inRange(r.top);
+    const int right = inRange(std::int64_t{r.left} + r.width);
+    const int bottom = inRange(std::int64_t{r.top} + r.height);
+    if (left >= right || top >= bottom) return;
+    bands_ = {static_cast<std::int16_t>(top), 1, static_cast<std::int16_t>(left), static_cast<std::int16_t>(right),
+              static_cast<std::int16_t>(bottom), 0};
+}
+
+bool QtRegion::contains(Point p) const {
+    if (bands_.empty()) return false;
+    const Band end{bands_.data() + bands_.size() - 2};
+    for (Band b{bands_.data()}; b.at != end.at && b.top() <= p.y; b = b.next()) {
+        if (p.y >= b.bottom()) continue;
+        const std::int16_t* const xs = b.xs();
+        for (int i = 0; i < b.count(); i += 2)
+            if (p.x >= xs[i] && p.x < xs[i + 1]) return true;
+        return false;
+    }
+    return false;
+}
+
+QRegion QtRegion::region() const { return toRegion(bands_, scratch()); }
+
 void QtRegion::subtractPolygon(const std::vector<Point>& points) {
-    if (points.size() < 3 || region_.isEmpty()) return;
+    if (points.size() < 3 || bands_.empty()) return;
     Scratch& s = scratch();
-    const PolygonRows& rows = scan(points, region_.boundingRect(), s);
+    // The rows of the region, across the whole range of columns.
+    const QRect clip(QPoint(kMinCoordinate, bands_.front()), QPoint(kMaxCoordinate - 1, bands_[bands_.size() - 2] - 1));
+    const PolygonRows& rows = scan(points, clip, s);
     if (rows.xs.empty()) return;
-    region_ = subtractRows(region_, rows, s);
+    bands_ = subtractRows(bands_, rows, s);
 }
 
 }  // namespace kv::platform::qt

@@ -50,7 +50,7 @@ std::unique_ptr<Window> QtServices::createSecondaryWindow(Window& owner, const W
 }
 
 std::unique_ptr<Region> QtServices::createRegion(Rect r) {
-    return std::make_unique<QtRegion>(QRegion(r.left, r.top, r.width, r.height));
+    return std::make_unique<QtRegion>(r);
 }
 
 Window* QtServices::activeWindow() { return windows_.findByWidget(QApplication::activeWindow()); }

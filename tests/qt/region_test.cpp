@@ -80,8 +80,37 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"Collinear", {{5, 5}, {15, 15}, {25, 25}}},
                       CutCase{"TwoPointsTheSame", {{5, 5}, {5, 5}, {20, 10}}},
                       CutCase{"ConcaveTwoSpansARow", {{2, 28}, {10, 3}, {19, 20}, {28, 3}, {36, 28}}},
-                      CutCase{"CrossedEvenOdd", {{2, 2}, {30, 25}, {30, 2}, {2, 25}}}),
+                      CutCase{"CrossedEvenOdd", {{2, 2}, {30, 25}, {30, 2}, {2, 25}}},
+                      CutCase{"RowsAcrossTheWindow", {{-5, 10}, {50, 10}, {50, 16}, {-5, 16}}},
+                      CutCase{"TopRows", {{-5, -5}, {50, -5}, {50, 6}, {-5, 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Cuts one after another: rows gone at the top, across the middle and at the
+// bottom, and shapes cut across the gaps they leave.
+TEST(Regions, SuccessiveCutsTakeTheirPixels) {
+    constexpr int kW = 40, kH = 30;
+    const std::vector<Polygon> cuts{{{-5, -5}, {50, -5}, {50, 4}, {-5, 4}},
+                                    {{-5, 12}, {50, 12}, {50, 15}, {-5, 15}},
+                                    {{-5, 27}, {50, 27}, {50, 40}, {-5, 40}},
+                                    {{20, 0}, {35, 30}, {5, 30}},
+                                    {{0, 10}, {40, 10}, {20, 20}}};
+    QtServices services;
+    auto region = services.createRegion({0, 0, kW, kH});
+    for (const Polygon& cut : cuts) region->subtractPolygon(cut);
+    const std::vector<std::uint8_t> shape = pixels(*region, kW, kH);
+    int wrong = 0;
+    for (int y = -3; y < kH + 3; ++y)
+        for (int x = -3; x < kW + 3; ++x) {
+            bool expected = x >= 0 && y >= 0 && x < kW && y < kH;
+            for (const Polygon& cut : cuts) expected = expected && !centreInside(cut, x, y);
+            if (region->contains({x, y}) != expected && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") should be " << (expected ? "in" : "out");
+            if (x >= 0 && y >= 0 && x < kW && y < kH &&
+                shape[static_cast<std::size_t>(y) * kW + x] != expected && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") of the shape should be " << (expected ? "in" : "out");
+        }
+    EXPECT_EQ(wrong, 0);
+}
 
 struct SweepCase {
     int width;
