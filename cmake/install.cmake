@@ -39,6 +39,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries' packages, found by dpkg-shlibdeps
 # libasound2 is loaded at the first tone, so dpkg-shlibdeps does not see it;
-# without it the program plays no tones.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, xdg-utils, libasound2")
+# the rising tones are part of the program, so it is a dependency.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, xdg-utils")
 include(CPack)
