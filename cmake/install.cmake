@@ -24,6 +24,11 @@ else()
   message(STATUS "resources/icon0.png is missing: no icon is installed")
 endif()
 
+# The licence agreement in the Debian copyright format, and how a test file
+# is written (for those who write tests), under share/doc/kvarnet.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/samples/README.md
+        DESTINATION share/doc/kvarnet)
+
 # cpack -G DEB (in the build folder) makes kvarnet_<version>_<arch>.deb from
 # the same rules, installed under /usr.
 set(CPACK_GENERATOR DEB)
