@@ -68,6 +68,7 @@ for path in ./usr/lib/kvarnet/kvarnet "./usr/bin/kvarnet -> ../lib/kvarnet/kvarn
 done
 [ "$(dpkg-deb -f "$deb" Package)" = kvarnet ] || fail "the package is not named kvarnet"
 dpkg-deb -f "$deb" Maintainer | grep -q "@.*\.example>" || fail "the maintainer is not the .example placeholder"
+dpkg-deb -f "$deb" Description | grep -qF "~/.local/share/kvarnet/tests" || fail "the package description does not tell where a user puts tests"
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "the package does not depend on Qt Widgets: $(dpkg-deb -f "$deb" Depends)"
 echo "package: $(basename "$deb"), depends: $(dpkg-deb -f "$deb" Depends)"
 echo "PASS"
