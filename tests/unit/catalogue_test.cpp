@@ -5,6 +5,7 @@
 #include "elements/file_part.h"
 #include "elements/file_search.h"
 #include "elements/list_box.h"
+#include "platform/file_name_order.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 
@@ -23,6 +24,26 @@ TEST(FilePattern, MatchesWholeNamesWithStarQuestionAndDigit) {
         EXPECT_EQ(matchesFilePattern(name, pattern), expected) << name << " ~ " << pattern;
     EXPECT_EQ(foldAZ("Test.INI"), "test.ini");
     EXPECT_EQ(foldAZ("\xC0\xC1.INI"), "\xC0\xC1.ini");  // only A to Z are folded
+}
+
+// The order of a listing: each pair stands in this order, and never the other way.
+TEST(NameOrder, LettersCompareUpperCasedCharacterByCharacter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.ini", "B.ini"},      {"A.ini", "a.ini"},  // equal but for case: by the bytes
+        {"Z.ini", "é.ini"},      {"É.ini", "é.ini"},  {"ÿ.ini", "Ž.ini"},   // ÿ as Ÿ (U+0178)
+        {"ÿ1.ini", "Ÿ2.ini"},     {"ё.ini", "а.ini"},  // ё as Ё (U+0401), before А
+        {"ё1.ini", "Ё2.ini"},     {"ґ.ini", "Ґ1.ini"}, {"я.ini", "Ѣ.ini"},
+        {"ab", "abc"},           {"a b", "a.b"},      {"a.b", "a_b"},
+        {"😀", "Ａ"},             // UTF-16: a surrogate pair stands before U+FF21
+    };
+    for (const auto& [first, second] : cases) {
+        const std::string a = test::cp(first);
+        const std::string b = test::cp(second);
+        EXPECT_TRUE(platform::namesInOrder(a, b)) << first << " < " << second;
+        EXPECT_FALSE(platform::namesInOrder(b, a)) << second << " < " << first;
+    }
+    EXPECT_EQ(platform::nameOrderKey(test::cp("Ёлка ґ")), u"ЁЛКА Ґ");
+    EXPECT_TRUE(platform::namesInOrder("\xFF", "\x98"));  // a stray 0x98 is U+FFFD, after я
 }
 
 class CatalogueTest : public test::SchemeTest {};
