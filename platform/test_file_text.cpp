@@ -12,7 +12,8 @@ DecodedTestFile decodeTestFile(std::string bytes) {
     DecodedTestFile out;
     const bool mark = std::string_view(bytes).starts_with(kBom);
     const std::string_view body = std::string_view(bytes).substr(mark ? kBom.size() : 0);
-    const bool ascii = std::all_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii =
+        std::all_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if ((mark || !ascii) && isValidUtf8(body)) {
         out.text = utf8ToCp1251(body);
         out.encoding = TestFileEncoding::Utf8;

@@ -63,6 +63,20 @@ TEST_F(CatalogueTest, ListsTestsInFolderOrderWithoutExtension) {
     EXPECT_EQ(combo().selectedIndex(), -1);
 }
 
+// Names Windows-1251 cannot write are listed as written and each loads its own test.
+TEST_F(CatalogueTest, NamesBeyondWindows1251StayApart) {
+    const char* names[] = {"😀", "😁", "燃气", "José"};
+    for (const char* name : names)
+        fake.addFile(test::cp(std::string(name) + ".ini"),
+                     test::testFile({"[1]", std::string("Q=Test ") + name, "A=a", "B=b", "C=c", "D=d"}));
+    startProgram();
+    EXPECT_EQ(comboItems(), std::vector<std::string>(std::begin(names), std::end(names)));
+    for (const char* name : names) {
+        chooseTest(name);
+        EXPECT_EQ(question(), std::string("Test ") + name);
+    }
+}
+
 TEST_F(CatalogueTest, AnEmptyFolderLeavesTheListEmpty) {
     startProgram();
     EXPECT_TRUE(comboItems().empty());

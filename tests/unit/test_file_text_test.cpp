@@ -108,7 +108,8 @@ TEST_F(Utf8TestScenario, AUtf8TestShowsAsTheSameTestInWindows1251) {
 // Answers that differ only in a character Windows-1251 lacks each show as
 // written, and only the right one scores.
 TEST_F(Utf8TestScenario, SignsWindows1251LacksKeepAnswersApart) {
-    fake.addFile("signs.ini", "[1]\r\nQ=Какое давление допустимо?\r\nA=≥ 5 кПа\r\nB=≤ 5 кПа\r\nC=≈ 5 кПа\r\nD=> 5 кПа\r\n");
+    fake.addFile("signs.ini",
+                 test::testFile({"[1]", "Q=Какое давление допустимо?", "A=≥ 5 кПа", "B=≤ 5 кПа", "C=≈ 5 кПа", "D=> 5 кПа"}));
     startProgram();
     chooseTest("signs");
     const std::multiset<std::string> expected = {"≥ 5 кПа", "≤ 5 кПа", "≈ 5 кПа", "> 5 кПа"};
