@@ -53,6 +53,7 @@ QtServices::QtServices(os::TestFolders folders) {
     os::useTestFolders(std::move(folders));
     installAccessibility();
 }
+
 QtServices::~QtServices() = default;
 
 std::unique_ptr<Window> QtServices::createMainWindow(const WindowSettings& s) {
