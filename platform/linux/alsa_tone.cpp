@@ -13,6 +13,7 @@
 #include <mutex>
 #include <numbers>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -260,11 +261,15 @@ void AlsaTone::play(int hz, int ms) {
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return;
     }
-    if (!thread_.joinable()) {
+    if (!player_) {
         player_ = std::make_shared<TonePlayer>(device_);
-        thread_ = std::thread([player = player_] { player->run(); });
+        try {
+            thread_ = std::thread([player = player_] { player->run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: no tones, as without a sound output.
+        }
     }
-    player_->play(hz, ms, margin_);
+    if (thread_.joinable()) player_->play(hz, ms, margin_);
 }
 
 }  // namespace kv::platform::os
