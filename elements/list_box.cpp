@@ -34,15 +34,22 @@ int selectBit(std::uint64_t word, int rank) {
 bool ListLines::load(std::string text) {
     clear();
     if (text.size() > kMaxTextBytes) return false;
-    // Counted first, so that every vector is made once at its size.
-    std::size_t lines = 0;
-    cutTestLines(text, [&](std::string_view, std::size_t, LineEnd) { ++lines; });
-    if (lines > static_cast<std::size_t>(INT32_MAX)) return false;
-
     text_ = std::move(text);
-    starts_.resize(lines);
-    std::size_t k = 0;
-    cutTestLines(text_, [&](std::string_view, std::size_t begin, LineEnd) { starts_[k++] = static_cast<std::uint32_t>(begin); });
+    std::size_t lines = 0;
+    bool tooMany = false;
+    cutTestLines(text_, [&](std::string_view, std::size_t begin, LineEnd) {
+        if (lines == static_cast<std::size_t>(INT32_MAX)) {
+            tooMany = true;
+            return;
+        }
+        if ((lines & (kChunkLines - 1)) == 0) starts_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kChunkLines));
+        starts_.back()[lines & (kChunkLines - 1)] = static_cast<std::uint32_t>(begin);
+        ++lines;
+    });
+    if (tooMany) {
+        clear();
+        return false;
+    }
 
     const std::size_t words = (lines + kWordBits - 1) / kWordBits;
     present_.assign(words, ~std::uint64_t{0});
@@ -61,7 +68,7 @@ bool ListLines::load(std::string text) {
 
 void ListLines::clear() {
     text_ = std::string();
-    starts_ = std::vector<std::uint32_t>();
+    starts_ = std::vector<Chunk>();
     present_ = std::vector<std::uint64_t>();
     tree_ = std::vector<std::int32_t>();
     count_ = 0;
@@ -93,11 +100,8 @@ bool ListLines::removeAt(std::int32_t index) {
 }
 
 std::string ListLines::line(std::int32_t index) const {
-    const char* const begin = text_.data() + starts_[slotOf(index)];
-    const char* const end = text_.data() + text_.size();
-    const char* p = begin;
-    while (p != end && *p != '\r' && *p != '\n' && *p != '\0') ++p;
-    return std::string(begin, p);
+    const std::size_t begin = startOf(slotOf(index));
+    return text_.substr(begin, detail::findLineStop(text_.data(), begin, text_.size()) - begin);
 }
 
 bool ListLines::item(const TData& index, TData& out) const {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +21,30 @@ enum class LineEnd : std::uint8_t {
     None,  // the text ends without a break
 };
 
+namespace detail {
+
+// Where the first CR, LF or NUL at or after `i` stands, or `n`; eight bytes
+// at a time, since a test's lines are mostly long.
+inline std::size_t findLineStop(const char* data, std::size_t i, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        // The lowest flagged byte of each term is a real match (a borrow
+        // only runs upward), so the lowest of all is the first stop.
+        const auto zeroBytes = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, data + i, 8);
+            const std::uint64_t hit = zeroBytes(w) | zeroBytes(w ^ (ones * '\r')) | zeroBytes(w ^ (ones * '\n'));
+            if (hit != 0) return i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
+        }
+    }
+    while (i < n && data[i] != '\r' && data[i] != '\n' && data[i] != '\0') ++i;
+    return i;
+}
+
+}  // namespace detail
+
 // Cuts a test file's text into lines, the one way the program does it. A line
 // ends at CR LF, at CR, or at LF (so CR CR LF ends a line and then an empty
 // one); a break at the very end adds no line, an empty line between two
@@ -32,7 +59,7 @@ void cutTestLines(std::string_view text, OnLine&& onLine) {
     std::size_t i = 0;
     while (i < n && data[i] != '\0') {
         const std::size_t begin = i;
-        while (i < n && data[i] != '\r' && data[i] != '\n' && data[i] != '\0') ++i;
+        i = detail::findLineStop(data, i, n);
         const std::size_t end = i;
         while (i < n && data[i] != '\r' && data[i] != '\n') ++i;
         LineEnd how = LineEnd::None;
@@ -79,10 +106,18 @@ public:
     std::int32_t itemCount() const override { return count_; }
 
 private:
+    // Line starts are kept in chunks of a fixed size, filled in one pass
+    // over the text: nothing is copied or counted twice, and no more than
+    // one chunk stands empty.
+    static constexpr std::size_t kChunkBits = 16;
+    static constexpr std::size_t kChunkLines = std::size_t{1} << kChunkBits;
+    using Chunk = std::unique_ptr<std::uint32_t[]>;
+
     std::size_t slotOf(std::int32_t index) const;  // the index-th line still there
+    std::size_t startOf(std::size_t slot) const { return starts_[slot >> kChunkBits][slot & (kChunkLines - 1)]; }
 
     std::string text_;
-    std::vector<std::uint32_t> starts_;   // where each line begins in text_
+    std::vector<Chunk> starts_;           // where each line begins in text_
     std::vector<std::uint64_t> present_;  // bit k of word w: line 64 w + k is still there
     std::vector<std::int32_t> tree_;      // Fenwick tree, 1-based, over the set bits of each word
     std::int32_t count_ = 0;
