@@ -334,8 +334,8 @@ public:
     virtual std::vector<DirEntry> listFolder(const Bytes& folder) = 0;  // file-system order; empty when unreadable
     virtual bool isRegularFile(const Bytes& path) = 0;
     // The whole file as bytes; nothing when it cannot be read, and a file of
-    // more than kMaxFileBytes cannot: no more than that is ever read, and no
-    // more memory is taken than the file's size.
+    // more than kMaxFileBytes cannot: no more than that is ever read or held,
+    // whatever size the file claims.
     virtual std::optional<Bytes> readFile(const Bytes& path) = 0;
 
     // Milliseconds since midnight, universal time.
