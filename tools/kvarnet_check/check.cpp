@@ -45,7 +45,7 @@ std::vector<std::string> charactersWithoutForm(std::string_view value, bool& mal
             ++i;
             continue;
         }
-        if (platform::utf8ToCp1251(c) == "?" && std::find(out.begin(), out.end(), c) == out.end())
+        if (platform::utf8ToCp1251(c).front() == platform::kEscape && std::find(out.begin(), out.end(), c) == out.end())
             out.emplace_back(c);
         i += length;
     }
