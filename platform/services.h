@@ -7,6 +7,7 @@
 // Text crosses this layer as single-byte Windows-1251 bytes (the scheme's own
 // code page); an implementation converts at its edge.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,13 @@
 namespace kv::platform {
 
 using Bytes = std::string;  // Windows-1251 text, or raw bytes
+
+// The largest file the program reads: 256 MiB, far above any real test (a
+// test of a thousand questions is some 200 kB), yet small enough that a
+// file of nothing but line breaks (268 million empty lines) still fits in
+// memory with its list of lines, 1.4 GB in all. A larger file, a sparse file
+// of 64 GB too, counts as one that cannot be read.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
 struct Point {
     int x = 0;
@@ -327,6 +335,9 @@ public:
     virtual Bytes programFolder() = 0;
     virtual std::vector<DirEntry> listFolder(const Bytes& folder) = 0;
     virtual bool isRegularFile(const Bytes& path) = 0;
+    // The whole file as bytes; nothing when it cannot be read, and a file of
+    // more than kMaxFileBytes cannot: no more than that is ever read or held,
+    // whatever size the file claims.
     virtual std::optional<Bytes> readFile(const Bytes& path) = 0;
 
     // Milliseconds since midnight, universal time.

@@ -524,7 +524,7 @@ bool FakeServices::isRegularFile(const Bytes& path) {
 
 std::optional<Bytes> FakeServices::readFile(const Bytes& path) {
     const Entry* e = find(path);
-    if (!e || e->isFolder || !e->regular || !e->readable) return std::nullopt;
+    if (!e || e->isFolder || !e->regular || !e->readable || e->content.size() > maxFileBytes) return std::nullopt;
     return e->content;
 }
 

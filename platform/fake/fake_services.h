@@ -263,6 +263,7 @@ public:
         Bytes content;
     };
     std::vector<Entry> entries;  // in listing order
+    std::size_t maxFileBytes = kMaxFileBytes;  // a larger file cannot be read
     void addFile(const Bytes& name, const Bytes& content) { entries.push_back({name, false, true, true, content}); }
     void addFolder(const Bytes& name) { entries.push_back({name, true, false, true, {}}); }
     void removeFile(const Bytes& name);
