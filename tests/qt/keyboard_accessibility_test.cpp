@@ -179,6 +179,27 @@ TEST_F(AnswerKeysTest, AGreyedControlKeepsTheFocus) {
     }
 }
 
+// The menu bar taken by the keyboard (F10) and left again (Escape) gives the
+// focus back to the greyed control that had it, greyed.
+TEST_F(AnswerKeysTest, LeavingTheMenuBarGivesTheFocusBackToAGreyedControl) {
+    MenuBarSettings m;
+    m.items = {cp("О программе"), cp("Лицензионное соглашение")};
+    window->setMenuBar(m, [](int) {});
+    QWidget* greyed = widgetOf(*buttons[3]);
+    greyed->setFocus(Qt::TabFocusReason);
+    buttons[3]->setEnabled(false);
+    ASSERT_EQ(QApplication::focusWidget(), greyed);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_EQ(QApplication::focusWidget(), qtWindow().menuStrip());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), greyed);
+    EXPECT_FALSE(buttons[3]->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf(*buttons[0]));  // round to the first
+    EXPECT_TRUE(clicks.empty());
+}
+
 // Tab goes through the controls in creation order, past greyed ones and
 // labels; Space presses the button that has the focus.
 TEST_F(AnswerKeysTest, TabFollowsTheCreationOrderAndSpacePresses) {
