@@ -75,6 +75,10 @@ struct ControlSettings {
 class Control {
 public:
     virtual ~Control() = default;
+    // A control greyed while it has the keyboard focus keeps the focus: keys
+    // then act on nothing until the user moves the focus with Tab or
+    // Shift+Tab (or a click), which goes on from the control's place. The
+    // window's access keys keep working meanwhile.
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
     virtual void setVisible(bool visible) = 0;
@@ -104,12 +108,17 @@ public:
     // each (Windows-1251): a digit answers on the main row and on the keypad,
     // a letter in either case. A key clicks the button as the mouse would,
     // and only while the button is enabled and visible; while a modal box is
-    // open the box takes the keys.
+    // open the box takes the keys. A letter typed while an enabled drop-down
+    // list has the keyboard focus is the list's own (it picks an item there);
+    // a digit is never a list's.
     virtual void setAccessKeys(const Bytes& keys) = 0;
 };
 
 // A selection-only drop-down list. The selection notice runs through the
-// message queue after the selection has changed.
+// message queue after the user has changed the selection: picking the
+// selected item again tells nothing, changes by the program (clear, append)
+// tell nothing. A letter typed while the list has the focus picks the next
+// item starting with it, as an arrow key would.
 class ComboBox : public virtual Control {
 public:
     virtual void clear() = 0;
