@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libgl-dev libasound2-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 libxcb1-dev
-  xvfb xauth xdotool x11-utils openbox imagemagick wmctrl strace
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick wmctrl strace
   sox alsa-utils time python3
   dbus dbus-x11 at-spi2-core python3-pyatspi x11-xkb-utils
   dpkg-dev desktop-file-utils

@@ -62,6 +62,23 @@ start_x_server() {
     server_up() { xdpyinfo >/dev/null 2>&1; }
     wait_for 30 server_up || fail "Xvfb did not start"
     unset QT_QPA_PLATFORM
+    bind_cyrillic_letters
+}
+
+# The letters А, Б, В, Г on keys of their own. Otherwise xdotool binds a
+# letter the keyboard map lacks to a spare key for one press and takes it back
+# at once, and a busy program may read that press after the map has changed
+# back: the letter is lost.
+bind_cyrillic_letters() {
+    local spare letter
+    command -v xmodmap >/dev/null || return 0
+    spare=($(xmodmap -pke | awk '$1 == "keycode" && $2 > 8 && NF == 3 {print $2}' | tail -4))
+    local letters=(a be ve ghe)
+    ((${#spare[@]} == 4)) || return 0
+    for i in 0 1 2 3; do
+        letter=${letters[$i]}
+        xmodmap -e "keycode ${spare[$i]} = Cyrillic_$letter Cyrillic_${letter^^}"
+    done
 }
 
 # openbox as window manager: it turns Alt+F4 into a close request and carries
@@ -92,3 +109,17 @@ has_window() { [ -n "$(find_window "$1")" ]; }
 gone() { ! has_window "$1"; }
 # The colour of one screen pixel, as ImageMagick names it.
 pixel() { import -window root -depth 8 -crop "1x1+$1+$2" txt:- 2>/dev/null | tail -1 | awk '{print $3}'; }
+
+# The program's main window ($window, set by the test) on the screen: the
+# top-left corner of its content in x and y; the client area starts below
+# the 19-pixel menu bar.
+origin() {
+    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
+    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
+}
+# Clicks, reads a pixel of, or hashes a rectangle (X Y W H) of the client area.
+click_at() { origin; xdotool mousemove $((x + $1)) $((y + 19 + $2)) click 1; }
+client_pixel() { origin; pixel $((x + $1)) $((y + 19 + $2)); }
+area() { origin; import -window root -crop "$3x$4+$((x + $1))+$((y + 19 + $2))" -depth 8 rgb:- 2>/dev/null | sha256sum; }
+# The reveal has uncovered the answer area (white under the labels).
+revealed() { [ "$(client_pixel 300 340)" = "#FFFFFF" ]; }

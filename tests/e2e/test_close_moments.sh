@@ -32,20 +32,6 @@ done >"$work/app/right.ini"
 
 verdict="Результаты исследования"
 ended() { [ -s "$work/$run.status" ]; }
-origin() {
-    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-}
-# A point of the client area (below the 19-pixel menu bar), on the screen.
-click_at() {
-    origin
-    xdotool mousemove $((x + $1)) $((y + 19 + $2)) click 1
-}
-revealed() {
-    origin
-    [ "$(pixel $((x + 300)) $((y + 19 + 340)))" = "#FFFFFF" ]
-}
-area() { origin; import -window root -crop "$3x$4+$((x + $1))+$((y + 19 + $2))" -depth 8 rgb:- 2>/dev/null | sha256sum; }
 
 # Starts the program as RUN; returns once its main window exists.
 start() {

@@ -41,18 +41,6 @@ echo "\$*" >>"$work/opened"
 EOS
 chmod +x "$work/bin/xdg-open"
 
-origin() {
-    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-}
-# Points of the client area (below the 19-pixel menu bar), on the screen.
-click_at() {
-    origin
-    xdotool mousemove $((x + $1)) $((y + 19 + $2)) click 1
-}
-client_pixel() { origin; pixel $((x + $1)) $((y + 19 + $2)); }
-area() { origin; import -window root -crop "$3x$4+$((x + $1))+$((y + 19 + $2))" -depth 8 rgb:- 2>/dev/null | sha256sum; }
-revealed() { [ "$(client_pixel 300 340)" = "#FFFFFF" ]; }
 # The time bar lies over its whole width until the clock starts.
 clock_stopped() { [ "$(client_pixel 700 150)" = "#C0DCC0" ]; }
 clock_running() { [ "$(client_pixel 700 150)" = "#FFFFFF" ]; }
@@ -79,7 +67,12 @@ closed=$(area 5 505 290 21)
 list_open() { [ "$(area 5 505 290 21)" != "$closed" ]; }
 click_at 150 515
 wait_for 30 list_open || fail "the test list did not open"
-xdotool key Escape Cyrillic_ghe
+# Escape closes the list; Г is typed once it has closed, as a user sees it.
+dropped=$(area 5 505 290 21)
+list_closed() { [ "$(area 5 505 290 21)" != "$dropped" ]; }
+xdotool key Escape
+wait_for 30 list_closed || fail "Escape did not close the test list"
+xdotool key Cyrillic_ghe
 question_changed() { [ "$(area 15 5 700 120)" != "$question" ]; }
 wait_for 30 question_changed || fail "Г in the focused list chose no test"
 clock_stopped || fail "Г in the focused list answered"

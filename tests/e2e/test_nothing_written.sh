@@ -54,19 +54,6 @@ pids+=($!)
 ended() { [ -s "$work/main.status" ]; }
 wait_for 60 has_window "$title" || fail "no window titled '$title'"
 window=$(find_window "$title")
-origin() {
-    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-}
-# A point of the client area (below the 19-pixel menu bar), on the screen.
-click_at() {
-    origin
-    xdotool mousemove $((x + $1)) $((y + 19 + $2)) click 1
-}
-revealed() {
-    origin
-    [ "$(pixel $((x + 300)) $((y + 19 + 340)))" = "#FFFFFF" ]
-}
 wait_for 60 revealed || fail "the window was not revealed"
 question_area() { origin; import -window root -crop "700x120+$((x + 15))+$((y + 19 + 5))" -depth 8 rgb:- 2>/dev/null | sha256sum; }
 before=$(question_area)

@@ -39,20 +39,6 @@ for i in $(seq 30); do
 done >"$work/app/test.ini"
 
 verdict="Результаты исследования"
-origin() {
-    x=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$window" | awk '/Absolute upper-left Y/ {print $4}')
-}
-# A point of the client area (below the 19-pixel menu bar), on the screen.
-click_at() {
-    origin
-    xdotool mousemove $((x + $1)) $((y + 19 + $2)) click 1
-}
-revealed() {
-    origin
-    [ "$(pixel $((x + 300)) $((y + 19 + 340)))" = "#FFFFFF" ]
-}
-area() { origin; import -window root -crop "$3x$4+$((x + $1))+$((y + 19 + $2))" -depth 8 rgb:- 2>/dev/null | sha256sum; }
 ended() { [ -s "$work/status" ]; }
 
 # The program's own id is written down, so that a program that hangs is
