@@ -424,7 +424,8 @@ FileReport checkTestBytes(std::string bytes) {
 
     // First pass: the shape and line end of every line, and how the lines
     // look as UTF-8.
-    std::vector<std::uint8_t> shapes;
+    std::vector<std::uint8_t> shapes;  // one byte a line, made once at its size
+    shapes.reserve(static_cast<std::size_t>(forEachLine(text, [](int, std::string_view, const LineCut&) {}).first));
     std::array<int, 4> endCounts{};
     std::array<int, 4> firstEnd{};
     int utf8Lines = 0, brokenLines = 0, firstUtf8Line = -1;
