@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "support/scheme_fixture.h"
 #include "tools/kvarnet_check/check.h"
+#include "tools/kvarnet_check/messages.h"
 
 namespace kv {
 namespace {
@@ -321,6 +323,35 @@ TEST_F(KvarnetCheckFiles, TheUsageTellsWhereTestsGo) {
                              "$XDG_DATA_HOME/kvarnet/tests/", "mkdir -p ~/.local/share/kvarnet/tests",
                              "never creates that folder"})
         EXPECT_NE(out.str().find(part), std::string::npos) << part;
+}
+
+TEST_F(KvarnetCheckFiles, TranslationsAreFoundBesideTheProgramOrInstalledBesideItsFolder) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "usr/bin");
+    fs::create_directories(dir / "usr/share/locale");
+    write("usr/bin/locale", "a program named locale, no folder");
+    EXPECT_EQ(check::catalogueFolder((dir / "usr/bin/kvarnet-check").string()), (dir / "usr/share/locale").string());
+    fs::create_directories(dir / "build/locale");
+    EXPECT_EQ(check::catalogueFolder((dir / "build/kvarnet-check").string()), (dir / "build/locale").string());
+    EXPECT_EQ(check::catalogueFolder((dir / "nowhere/kvarnet-check").string()), "");
+}
+
+TEST(KvarnetCheckMessages, TheLocaleOfMessagesIsTakenAsGettextTakesIt) {
+    using Env = std::map<std::string, std::string>;
+    const std::pair<Env, std::string> cases[] = {
+        {{}, "C"},
+        {{{"LANG", "ru_RU.UTF-8"}}, "ru_RU.UTF-8"},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}}, "de_DE.UTF-8"},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}, {"LC_ALL", "C"}}, "C"},
+        {{{"LANG", "ru_RU.UTF-8"}, {"LC_ALL", ""}}, "ru_RU.UTF-8"},  // set but empty counts as unset
+    };
+    for (const auto& [env, expected] : cases)
+        EXPECT_EQ(check::messagesLocale([&](const char* name) -> const char* {
+                      const auto it = env.find(name);
+                      return it == env.end() ? nullptr : it->second.c_str();
+                  }),
+                  expected);
+    EXPECT_EQ(check::fill("{2} before {1}, {3} stays", {"a", "b"}), "b before a, {3} stays");
 }
 
 }  // namespace
