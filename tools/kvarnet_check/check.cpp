@@ -327,8 +327,11 @@ std::vector<int> findBreaks(const std::vector<std::uint8_t>& shapes, Findings& f
                 until = heads[j];
                 break;
             }
+        // An empty line is named as the cause where the lines are too many
+        // (any line before the first head is one too many).
+        const int length = h - start;
         int blank = -1;
-        for (int i = k == 0 ? 0 : start + 1; i < h; ++i)
+        for (int i = k == 0 ? 0 : start + 1; i < h && (k == 0 || length > kBlockLines); ++i)
             if ((shapes[static_cast<std::size_t>(i)] & ~kHead) == Blank) {
                 blank = i;
                 break;
@@ -339,7 +342,6 @@ std::vector<int> findBreaks(const std::vector<std::uint8_t>& shapes, Findings& f
             findings.add(Problem::StructureBreak, blank + 1,
                          [&] { return fill(tr("line {1} is empty: {2}"), {str(blank + 1), consequence}); });
         } else {
-            const int length = h - start;
             findings.add(Problem::StructureBreak, length > kBlockLines ? start + kBlockLines + 1 : h + 1, [&] {
                 return fill(length > kBlockLines
                                 ? tr("the block of lines {1} to {2} has {3} lines, not 6, so line {4} is read as the "
