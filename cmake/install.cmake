@@ -30,6 +30,11 @@ else()
   message(STATUS "resources/icon0.png is missing: no icon is installed")
 endif()
 
+# The licence agreement in the Debian copyright format, and how a test file
+# is written (for those who write tests), under share/doc/kvarnet.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_SOURCE_DIR}/samples/README.md
+        DESTINATION share/doc/kvarnet)
+
 # cpack -G DEB (in the build folder) makes kvarnet_<version>_<arch>.deb from
 # the same rules, installed under /usr.
 set(CPACK_GENERATOR DEB)
@@ -38,7 +43,8 @@ set(CPACK_PACKAGE_VENDOR "Kvarnet developers")
 set(CPACK_PACKAGE_CONTACT "Kvarnet developers <dev@kvarnet.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "quiz for engineers who design gas-supply systems")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Kvarnet (Кварнет) lists the tests lying beside it, asks their multiple-choice questions under a time limit and shows the result as an IQ on a dial, followed by a verdict. Sample tests are included; kvarnet-check checks test files for their authors.")
+    "Kvarnet (Кварнет) lists the tests lying beside it and in the user's own folder ~/.local/share/kvarnet/tests, asks their multiple-choice questions under a time limit and shows the result as an IQ on a dial, followed by a verdict. Sample tests are included; kvarnet-check checks test files for their authors.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://livarta.example/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -257,9 +257,9 @@ def answer(test_file):
     _, about = named(window, "menu item", "О программе")
     about.queryAction().doAction(0)
     text = eventually("the help window's text", help_text)
-    if "клавишами 1-4" not in text:
+    if "клавишу 1, 2, 3, 4" not in text:
         fail("the help text does not tell of the answer keys: %s" % text)
-    print("help: " + next(l for l in text.splitlines() if "клавишами" in l))
+    print("help: " + next(l for l in text.splitlines() if "клавишу" in l))
     print("PASS")
 
 

@@ -1,7 +1,8 @@
 #!/bin/bash
 # `cmake --install` into a scratch prefix lays out the program's folder: the
 # program and the sample tests in lib/kvarnet, the launcher symlink and
-# kvarnet-check in bin, the desktop entry and the icon. The program started
+# kvarnet-check in bin, the desktop entry and the icon, the copyright file and
+# the samples' README in share/doc/kvarnet. The program started
 # through the launcher finds the sample tests beside the real binary (read
 # from its test list through the accessibility bus, see ../e2e/desktop.sh).
 # Then `cpack -G DEB` makes the Debian package from the same rules.
@@ -46,6 +47,11 @@ else
     echo "note: resources/icon0.png does not exist yet, so no icon is installed"
 fi
 
+# The documents: the licence agreement as the Debian copyright file, and how a test is written.
+doc=$prefix/share/doc/kvarnet
+cmp -s "$source_dir/packaging/copyright" "$doc/copyright" || fail "no share/doc/kvarnet/copyright"
+cmp -s "$source_dir/samples/README.md" "$doc/README.md" || fail "no share/doc/kvarnet/README.md (samples/README.md)"
+
 # Started through the launcher, from another folder: the list shows the sample tests.
 start_desktop
 run_probed "$prefix/bin/kvarnet" --list "${samples[@]}" || fail "the installed program does not list its tests"
@@ -56,11 +62,13 @@ deb=$(ls "$work"/package/kvarnet_*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || fail "cpack made no kvarnet_*.deb"
 dpkg-deb -c "$deb" >"$work/contents"
 for path in ./usr/lib/kvarnet/kvarnet "./usr/bin/kvarnet -> ../lib/kvarnet/kvarnet" ./usr/bin/kvarnet-check \
-    ./usr/share/applications/kvarnet.desktop "./usr/lib/kvarnet/${samples[0]}.ini"; do
+    ./usr/share/applications/kvarnet.desktop "./usr/lib/kvarnet/${samples[0]}.ini" \
+    ./usr/share/doc/kvarnet/copyright ./usr/share/doc/kvarnet/README.md; do
     grep -qF " $path" "$work/contents" || { cat "$work/contents"; fail "the package lacks $path"; }
 done
 [ "$(dpkg-deb -f "$deb" Package)" = kvarnet ] || fail "the package is not named kvarnet"
 dpkg-deb -f "$deb" Maintainer | grep -q "@.*\.example>" || fail "the maintainer is not the .example placeholder"
+dpkg-deb -f "$deb" Description | grep -qF "~/.local/share/kvarnet/tests" || fail "the package description does not tell where a user puts tests"
 dpkg-deb -f "$deb" Depends | grep -q "libqt6widgets6" || fail "the package does not depend on Qt Widgets: $(dpkg-deb -f "$deb" Depends)"
 echo "package: $(basename "$deb"), depends: $(dpkg-deb -f "$deb" Depends)"
 echo "PASS"
