@@ -38,17 +38,11 @@ void checkDecoding(const std::string& bytes, const kv::platform::DecodedTestFile
         FUZZ_CHECK(decoded.text == bytes);
         return;
     }
+    // Only well-formed UTF-8 is converted, and converting back gives the
+    // file's own bytes: no character is lost.
     const std::string utf8 = decoded.byteOrderMark ? bytes.substr(3) : bytes;
-    FUZZ_CHECK(decoded.text.size() <= utf8.size());
-    if (!kv::platform::isValidUtf8(utf8)) return;
-    // Well-formed UTF-8 gives one byte per character; when no character was
-    // replaced by "?", converting back gives the file's own bytes.
-    std::size_t characters = 0;
-    for (const char c : utf8) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    FUZZ_CHECK(decoded.text.size() == characters);
-    const auto questionMarks = [](const std::string& s) { return std::count(s.begin(), s.end(), '?'); };
-    if (questionMarks(decoded.text) == questionMarks(utf8))
-        FUZZ_CHECK(kv::platform::cp1251ToUtf8(decoded.text) == utf8);
+    FUZZ_CHECK(kv::platform::isValidUtf8(utf8));
+    FUZZ_CHECK(kv::platform::cp1251ToUtf8(decoded.text) == utf8);
 }
 
 // Reads every line through the array interface, as the scheme does.

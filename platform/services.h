@@ -321,9 +321,11 @@ public:
     // Resources of the program file, as raw bytes (empty when missing).
     virtual Bytes resource(std::string_view name) = 0;
 
-    // File system. Paths use "/" and end folders with "/".
+    // File system. Paths use "/" and end folders with "/". A folder lists in
+    // the platform's order (the program's own sorts names as the tests' home
+    // file system did, letter case aside); empty when unreadable.
     virtual Bytes programFolder() = 0;
-    virtual std::vector<DirEntry> listFolder(const Bytes& folder) = 0;  // file-system order; empty when unreadable
+    virtual std::vector<DirEntry> listFolder(const Bytes& folder) = 0;
     virtual bool isRegularFile(const Bytes& path) = 0;
     virtual std::optional<Bytes> readFile(const Bytes& path) = 0;
 

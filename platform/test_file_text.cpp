@@ -10,16 +10,14 @@ namespace kv::platform {
 DecodedTestFile decodeTestFile(std::string bytes) {
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
     DecodedTestFile out;
-    if (std::string_view(bytes).starts_with(kBom)) {
-        out.text = utf8ToCp1251(std::string_view(bytes).substr(kBom.size()));
+    const bool mark = std::string_view(bytes).starts_with(kBom);
+    const std::string_view body = std::string_view(bytes).substr(mark ? kBom.size() : 0);
+    const bool ascii =
+        std::all_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if ((mark || !ascii) && isValidUtf8(body)) {
+        out.text = utf8ToCp1251(body);
         out.encoding = TestFileEncoding::Utf8;
-        out.byteOrderMark = true;
-        return out;
-    }
-    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii && isValidUtf8(bytes)) {
-        out.text = utf8ToCp1251(bytes);
-        out.encoding = TestFileEncoding::Utf8;
+        out.byteOrderMark = mark;
         return out;
     }
     out.text = std::move(bytes);

@@ -14,10 +14,12 @@ struct DecodedTestFile {
 };
 
 // Tests written on Windows are Windows-1251, tests written on Linux are UTF-8.
-// A file that begins with a UTF-8 byte-order mark, or is well-formed UTF-8 and
-// holds a byte above 0x7F, is read as UTF-8 and converted (the mark dropped, a
-// character Windows-1251 lacks and a malformed byte each become "?"); any
-// other file is Windows-1251 as it stands. Windows-1251 Cyrillic is practically
+// A file is read as UTF-8 only when its bytes are well-formed UTF-8 and it
+// either begins with a UTF-8 byte-order mark or holds a byte above 0x7F; it
+// is then converted (the mark dropped, a character Windows-1251 lacks kept
+// as its escape, see text_codec.h). Any other file is Windows-1251 as it
+// stands, a byte-order mark before Windows-1251 text included: the mark
+// then stays part of the first line. Windows-1251 Cyrillic is practically
 // never well-formed UTF-8: a lower-case letter (0xE0..0xFF) would have to be
 // followed by two or three of the punctuation bytes 0x80..0xBF.
 DecodedTestFile decodeTestFile(std::string bytes);

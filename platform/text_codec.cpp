@@ -6,7 +6,7 @@
 namespace kv::platform {
 namespace {
 
-// Unicode code points of the bytes 0x80..0xFF; 0 marks the one unassigned byte (0x98).
+// Unicode code points of the bytes 0x80..0xFF; 0x98 has none (it starts an escape).
 constexpr std::array<char16_t, 128> kHigh = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C,
     0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122, 0x0459, 0x203A,
@@ -83,8 +83,9 @@ bool decodeUtf8(std::string_view s, std::size_t& i, char32_t& c) {
     return true;
 }
 
-// The reverse table, built once: Unicode code point to Windows-1251 byte.
-char fromUnicode(char32_t c) {
+// The reverse table, built once: Unicode code point to Windows-1251 byte,
+// 0 for a character Windows-1251 lacks.
+unsigned char fromUnicode(char32_t c) {
     struct Reverse {
         std::array<unsigned char, 0x60> cyrillic{};  // U+0400..U+045F
         std::array<std::pair<char16_t, unsigned char>, 128> others{};
@@ -101,29 +102,32 @@ char fromUnicode(char32_t c) {
         }
     };
     static const Reverse table;
-    if (c >= 0x0400 && c < 0x0460) {
-        const unsigned char b = table.cyrillic[c - 0x0400];
-        return b ? static_cast<char>(b) : '?';
-    }
+    if (c >= 0x0400 && c < 0x0460) return table.cyrillic[c - 0x0400];
     for (std::size_t k = 0; k < table.otherCount; ++k)
-        if (table.others[k].first == c) return static_cast<char>(table.others[k].second);
-    return '?';
+        if (table.others[k].first == c) return table.others[k].second;
+    return 0;
 }
 
 }  // namespace
 
+char32_t nextCharacter(std::string_view bytes, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(bytes[i++]);
+    if (b < 0x80) return b;
+    if (b != static_cast<unsigned char>(kEscape)) return kHigh[b - 0x80];
+    std::size_t end = i;
+    char32_t c = 0;
+    if (end < bytes.size() && decodeUtf8(bytes, end, c) && c >= 0x80 && fromUnicode(c) == 0) {
+        i = end;
+        return c;
+    }
+    return 0xFFFD;
+}
+
 std::string cp1251ToUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() * 2);
-    for (const char ch : bytes) {
-        const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80) {
-            out += ch;
-        } else {
-            const char16_t u = kHigh[b - 0x80];
-            appendUtf8(out, u ? u : 0xFFFD);
-        }
-    }
+    std::size_t i = 0;
+    while (i < bytes.size()) appendUtf8(out, nextCharacter(bytes, i));
     return out;
 }
 
@@ -132,16 +136,18 @@ std::string utf8ToCp1251(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t i = 0;
     while (i < utf8.size()) {
+        const std::size_t start = i;
         char32_t c = 0;
         if (!decodeUtf8(utf8, i, c)) {
             out += '?';
-            continue;
-        }
-        if (c < 0x80) {
+        } else if (c < 0x80) {
             out += static_cast<char>(c);
-            continue;
+        } else if (const unsigned char b = fromUnicode(c)) {
+            out += static_cast<char>(b);
+        } else {
+            out += kEscape;
+            out.append(utf8.substr(start, i - start));
         }
-        out += fromUnicode(c);
     }
     return out;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target for a while (default 60 s each) and prints how
 # many inputs each ran. Usage: scripts/fuzz.sh [seconds] [target...]
-# Targets: test_file tdata format_str vbscript (fuzz/*_fuzz.cpp). New inputs collect in
+# Targets: test_file text_codec tdata format_str vbscript (fuzz/*_fuzz.cpp). New inputs collect in
 # build-fuzz/corpus/<target>; a crash, hang or sanitizer report is saved in
 # build-fuzz/artifacts/ and the script ends with status 1.
 set -euo pipefail

@@ -2,13 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
+#include "platform/file_name_order.h"
 #include "platform/text_codec.h"
 
 namespace kv::platform::os {
@@ -20,9 +25,14 @@ Dir openDir(const std::string& path) { return Dir(opendir(path.empty() ? "." : p
 
 bool dotEntry(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
+std::string withSlash(std::string folder) {
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    return folder;
+}
+
 // A name on disk as the program sees it. A name that is no UTF-8 is
 // passed on as it is (it may well be Windows-1251 already).
-Bytes listedName(const char* name) { return isValidUtf8(name) ? utf8ToCp1251(name) : Bytes(name); }
+Bytes listedName(std::string_view name) { return isValidUtf8(name) ? utf8ToCp1251(name) : Bytes(name); }
 
 Bytes foldAZ(Bytes s) {
     for (char& c : s)
@@ -30,20 +40,76 @@ Bytes foldAZ(Bytes s) {
     return s;
 }
 
+struct Places {
+    TestFolders disk;
+    Bytes programName;  // the program's folder as the scheme names it
+};
+Places& places() {
+    static Places p;
+    return p;
+}
+
+// The rest of `path` after the program's folder, when it lies in it.
+std::optional<Bytes> inProgramFolder(const Bytes& path) {
+    const Bytes& name = places().programName;
+    if (name.empty() || !path.starts_with(name)) return std::nullopt;
+    return path.substr(name.size());
+}
+
+// A folder as the scheme names it, on disk: the program's folder keeps its
+// own bytes, whatever they are; the rest is text.
+std::string diskFolder(const Bytes& folder) {
+    if (const auto rest = inProgramFolder(folder)) return places().disk.program + cp1251ToUtf8(*rest);
+    return cp1251ToUtf8(folder);
+}
+
+// The folders a name in `folder` is looked for in, the first one winning.
+std::vector<std::string> foldersOf(const Bytes& folder) {
+    const Bytes named = withSlash(folder);
+    const auto rest = inProgramFolder(named);
+    if (rest && rest->empty() && !places().disk.user.empty()) return {places().disk.user, places().disk.program};
+    return {diskFolder(named)};
+}
+
+struct Listed {
+    std::string disk;  // the name on disk
+    Bytes name;        // the name as the program sees it
+};
+
+std::vector<Listed> namesIn(const std::string& folder) {
+    std::vector<Listed> out;
+    Dir dir = openDir(folder);
+    if (!dir) return out;
+    while (const dirent* e = readdir(dir.get()))
+        if (!dotEntry(e->d_name)) out.push_back({e->d_name, listedName(e->d_name)});
+    return out;
+}
+
+// A name in one folder on disk: the name as it is written, else the first
+// entry (by its bytes) that the program sees under this name, else under
+// this name with A to Z folded.
+std::optional<std::string> findIn(const std::string& folder, const Bytes& name) {
+    if (name.empty()) return std::nullopt;
+    std::string exact = folder + cp1251ToUtf8(name);
+    struct stat st {};
+    if (lstat(exact.c_str(), &st) == 0) return exact;
+    std::vector<Listed> names = namesIn(folder);
+    std::sort(names.begin(), names.end(), [](const Listed& a, const Listed& b) { return a.disk < b.disk; });
+    for (const Listed& l : names)
+        if (l.name == name) return folder + l.disk;
+    const Bytes wanted = foldAZ(name);
+    for (const Listed& l : names)
+        if (foldAZ(l.name) == wanted) return folder + l.disk;
+    return std::nullopt;
+}
+
 // The path on disk for a path as the program names it, or nothing.
 std::optional<std::string> resolve(const Bytes& path) {
-    std::string exact = cp1251ToUtf8(path);
-    struct stat st {};
-    if (stat(exact.c_str(), &st) == 0) return exact;
     const std::size_t slash = path.rfind('/');
     const Bytes folder = slash == Bytes::npos ? Bytes() : path.substr(0, slash + 1);
-    const Bytes wanted = foldAZ(slash == Bytes::npos ? path : path.substr(slash + 1));
-    if (wanted.empty()) return std::nullopt;
-    const std::string diskFolder = cp1251ToUtf8(folder);
-    Dir dir = openDir(diskFolder);
-    if (!dir) return std::nullopt;
-    while (const dirent* e = readdir(dir.get()))
-        if (!dotEntry(e->d_name) && foldAZ(listedName(e->d_name)) == wanted) return diskFolder + e->d_name;
+    const Bytes name = slash == Bytes::npos ? path : path.substr(slash + 1);
+    for (const std::string& f : foldersOf(folder))
+        if (auto found = findIn(f, name)) return found;
     return std::nullopt;
 }
 
@@ -53,19 +119,68 @@ bool regular(const std::string& diskPath) {
 }
 }  // namespace
 
-std::vector<DirEntry> listFolder(const Bytes& folder) {
-    std::vector<DirEntry> out;
-    std::string diskFolder = cp1251ToUtf8(folder);
-    Dir dir = openDir(diskFolder);
-    if (!dir) return out;
-    if (!diskFolder.empty() && diskFolder.back() != '/') diskFolder += '/';
-    while (const dirent* e = readdir(dir.get())) {
-        if (dotEntry(e->d_name)) continue;
-        struct stat st {};
-        const bool isFolder = stat((diskFolder + e->d_name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-        out.push_back({listedName(e->d_name), isFolder});
+void useTestFolders(TestFolders folders) {
+    folders.program = withSlash(std::move(folders.program));
+    folders.user = withSlash(std::move(folders.user));
+    places().programName = listedName(folders.program);
+    places().disk = std::move(folders);
+}
+
+Bytes programFolder() { return places().programName; }
+
+std::string executableFolder() {
+    std::string path(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= path.size()) return {};
+    path.resize(static_cast<std::size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+std::string userTestsFolder(const char* xdgDataHome, const char* home) {
+    std::string data;
+    if (xdgDataHome && xdgDataHome[0] == '/') {
+        data = xdgDataHome;
+    } else if (home && home[0] != 0) {
+        data = std::string(home) + "/.local/share";
+    } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir && user->pw_dir[0] != 0) {
+        data = std::string(user->pw_dir) + "/.local/share";
+    } else {
+        return {};
     }
-    return out;
+    while (data.size() > 1 && data.back() == '/') data.pop_back();
+    return withSlash(data) + "kvarnet/tests/";
+}
+
+std::vector<DirEntry> listFolder(const Bytes& folder) {
+    struct Entry {
+        DirEntry entry;
+        std::u16string key;
+        std::string disk;
+    };
+    std::vector<Entry> out;
+    std::unordered_set<Bytes> hidden;  // the names of the folders listed so far, A to Z folded
+    for (const std::string& f : foldersOf(folder)) {
+        // A name the user's folder holds hides the same name in the program's folder.
+        std::vector<Bytes> shown;
+        for (Listed& l : namesIn(f)) {
+            Bytes folded = foldAZ(l.name);
+            if (hidden.contains(folded)) continue;
+            shown.push_back(std::move(folded));
+            struct stat st {};
+            const bool isFolder = stat((f + l.disk).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            std::u16string key = nameOrderKey(l.name);
+            out.push_back({{std::move(l.name), isFolder}, std::move(key), f + l.disk});
+        }
+        hidden.insert(shown.begin(), shown.end());
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.disk < b.disk;
+    });
+    std::vector<DirEntry> entries;
+    entries.reserve(out.size());
+    for (Entry& e : out) entries.push_back(std::move(e.entry));
+    return entries;
 }
 
 bool isRegularFile(const Bytes& path) {

@@ -1,19 +1,20 @@
 #include "platform/qt/qt_services.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
 
-#include "platform/linux/posix_files.h"
 #include "platform/qt/accessibility.h"
 #include "platform/qt/image_painter.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_region.h"
 #include "platform/resources.h"
-#include "platform/text_codec.h"
 
 namespace kv::platform::qt {
 
@@ -38,7 +39,21 @@ private:
 };
 }  // namespace
 
-QtServices::QtServices() { installAccessibility(); }
+namespace {
+os::TestFolders foldersOfThisProgram() {
+    std::string program = os::executableFolder();
+    if (program.empty()) program = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString() + "/";
+    return {program, os::userTestsFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))};
+}
+}  // namespace
+
+QtServices::QtServices() : QtServices(foldersOfThisProgram()) {}
+
+QtServices::QtServices(os::TestFolders folders) {
+    os::useTestFolders(std::move(folders));
+    installAccessibility();
+}
+
 QtServices::~QtServices() = default;
 
 std::unique_ptr<Window> QtServices::createMainWindow(const WindowSettings& s) {
@@ -94,11 +109,7 @@ std::unique_ptr<Painter> QtServices::createPainter(Image& image) { return std::m
 
 Bytes QtServices::resource(std::string_view name) { return Bytes(embeddedResource(name)); }
 
-Bytes QtServices::programFolder() {
-    Bytes folder = utf8ToCp1251(QCoreApplication::applicationDirPath().toStdString());
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
+Bytes QtServices::programFolder() { return os::programFolder(); }
 
 std::vector<DirEntry> QtServices::listFolder(const Bytes& folder) { return os::listFolder(folder); }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/linux/alsa_tone.h"
+#include "platform/linux/posix_files.h"
 #include "platform/qt/qt_window.h"
 #include "platform/services.h"
 
@@ -11,7 +12,10 @@ namespace kv::platform::qt {
 
 class QtServices : public Services {
 public:
+    // The tests are looked for in the program's own folder and in the user's
+    // tests folder named by the environment.
     QtServices();
+    explicit QtServices(os::TestFolders folders);
     ~QtServices() override;
 
     std::unique_ptr<Window> createMainWindow(const WindowSettings& s) override;

@@ -25,6 +25,8 @@ start_desktop() {
     # The Russian layout: its letter keys give Cyrillic keysyms, the digits stay digits.
     setxkbmap -layout ru || fail "setxkbmap could not set the Russian layout"
     make_runtime_dir
+    # The user's own tests folder of the machine stays out of the test list.
+    export XDG_DATA_HOME=$work/data
 }
 
 # run_probed PROGRAM [PROBE ARGUMENTS...]: runs PROGRAM (started from $work)

@@ -43,7 +43,9 @@ state() { (cd "$1" && find . -printf '%p %y %s %m %u %g %T@ %l\n' | sort && find
 state "$app" >"$work/app.before"
 
 # --- the session -------------------------------------------------------------------------
-(cd "$app" && dbus-run-session -- strace -f -qq -o "$work/strace.log" \
+# One trace file per thread (-ff): a call that two threads interleave would
+# otherwise be split into an "unfinished" line without its result.
+(cd "$app" && dbus-run-session -- strace -ff -qq -o "$work/trace" \
     -e trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,unlink,unlinkat,rmdir,link,linkat,symlink,symlinkat,truncate,chmod,fchmodat,utimensat \
     ./kvarnet >"$work/main.log" 2>&1
     echo $? >"$work/main.status") &
@@ -123,6 +125,7 @@ if [ -d "$fontcache" ]; then
     echo "note: fontconfig wrote $(find "$fontcache" -name '*.cache-*' | wc -l) cache files under XDG_CACHE_HOME/fontconfig"
 fi
 
+for trace in "$work"/trace.*; do sed "s/^/${trace##*.} /" "$trace"; done >"$work/strace.log"
 grep -q "\"$app/gas.ini\", O_RDONLY" "$work/strace.log" || fail "the test was never read: the trace misses the session"
 # Every call that creates, changes or removes a file, or opens one for
 # writing, by the program or anything it started.

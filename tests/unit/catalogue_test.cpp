@@ -5,6 +5,7 @@
 #include "elements/file_part.h"
 #include "elements/file_search.h"
 #include "elements/list_box.h"
+#include "platform/file_name_order.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 
@@ -25,6 +26,26 @@ TEST(FilePattern, MatchesWholeNamesWithStarQuestionAndDigit) {
     EXPECT_EQ(foldAZ("\xC0\xC1.INI"), "\xC0\xC1.ini");  // only A to Z are folded
 }
 
+// The order of a listing: each pair stands in this order, and never the other way.
+TEST(NameOrder, LettersCompareUpperCasedCharacterByCharacter) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.ini", "B.ini"},      {"A.ini", "a.ini"},  // equal but for case: by the bytes
+        {"Z.ini", "é.ini"},      {"É.ini", "é.ini"},  {"ÿ.ini", "Ž.ini"},   // ÿ as Ÿ (U+0178)
+        {"ÿ1.ini", "Ÿ2.ini"},     {"ё.ini", "а.ini"},  // ё as Ё (U+0401), before А
+        {"ё1.ini", "Ё2.ini"},     {"ґ.ini", "Ґ1.ini"}, {"я.ini", "Ѣ.ini"},
+        {"ab", "abc"},           {"a b", "a.b"},      {"a.b", "a_b"},
+        {"😀", "Ａ"},             // UTF-16: a surrogate pair stands before U+FF21
+    };
+    for (const auto& [first, second] : cases) {
+        const std::string a = test::cp(first);
+        const std::string b = test::cp(second);
+        EXPECT_TRUE(platform::namesInOrder(a, b)) << first << " < " << second;
+        EXPECT_FALSE(platform::namesInOrder(b, a)) << second << " < " << first;
+    }
+    EXPECT_EQ(platform::nameOrderKey(test::cp("Ёлка ґ")), u"ЁЛКА Ґ");
+    EXPECT_TRUE(platform::namesInOrder("\xFF", "\x98"));  // a stray 0x98 is U+FFFD, after я
+}
+
 class CatalogueTest : public test::SchemeTest {};
 
 TEST_F(CatalogueTest, ListsTestsInFolderOrderWithoutExtension) {
@@ -40,6 +61,20 @@ TEST_F(CatalogueTest, ListsTestsInFolderOrderWithoutExtension) {
     startProgram();
     EXPECT_EQ(comboItems(), (std::vector<std::string>{"b", "A", "Test 1", "a.b", "Газоснабжение"}));
     EXPECT_EQ(combo().selectedIndex(), -1);
+}
+
+// Names Windows-1251 cannot write are listed as written and each loads its own test.
+TEST_F(CatalogueTest, NamesBeyondWindows1251StayApart) {
+    const char* names[] = {"😀", "😁", "燃气", "José"};
+    for (const char* name : names)
+        fake.addFile(test::cp(std::string(name) + ".ini"),
+                     test::testFile({"[1]", std::string("Q=Test ") + name, "A=a", "B=b", "C=c", "D=d"}));
+    startProgram();
+    EXPECT_EQ(comboItems(), std::vector<std::string>(std::begin(names), std::end(names)));
+    for (const char* name : names) {
+        chooseTest(name);
+        EXPECT_EQ(question(), std::string("Test ") + name);
+    }
 }
 
 TEST_F(CatalogueTest, AnEmptyFolderLeavesTheListEmpty) {

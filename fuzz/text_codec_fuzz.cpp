@@ -1,0 +1,42 @@
+// The scheme's text against UTF-8: whatever the bytes, what is shown is
+// well-formed UTF-8 that converts back to itself, and ASCII bytes are never
+// swallowed by an escape; well-formed UTF-8 survives the way in and out.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz/fuzz_check.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+std::string asciiOf(const std::string& s) {
+    std::string out;
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) < 0x80) out += c;
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace kv::platform;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+
+    // The bytes as the scheme's text.
+    const std::string shown = cp1251ToUtf8(bytes);
+    FUZZ_CHECK(isValidUtf8(shown));
+    FUZZ_CHECK(asciiOf(shown) == asciiOf(bytes));
+    const std::string back = utf8ToCp1251(shown);
+    FUZZ_CHECK(cp1251ToUtf8(back) == shown);
+    if (bytes.find(kEscape) == std::string::npos) FUZZ_CHECK(back == bytes);
+
+    // The bytes as UTF-8 from the platform.
+    if (isValidUtf8(bytes)) {
+        const std::string scheme = utf8ToCp1251(bytes);
+        FUZZ_CHECK(asciiOf(scheme) == asciiOf(bytes));
+        FUZZ_CHECK(cp1251ToUtf8(scheme) == bytes);
+        FUZZ_CHECK(utf8ToCp1251(cp1251ToUtf8(scheme)) == scheme);
+    }
+    return 0;
+}
