@@ -110,7 +110,7 @@ TEST(KvarnetCheck, FindsTheFaultsOfATestFileAsTheProgramCutsIt) {
         {"Cyrillic answers apart only in case", test::cp(join(cyrillicCase)), cp1251, 144, 24,
          {{Problem::DuplicateAnswer, 6}}},
         {"the question may equal an answer", goodWith(2, "Q=Right 0"), cp1251, 144, 24, {}},
-        {"UTF-8", join(utf8Blocks), utf8, 144, 24, {{Problem::NoWindows1251Form, 0}}},
+        {"UTF-8, a character Windows-1251 lacks too", join(utf8Blocks), utf8, 144, 24, {}},
         {"Windows-1251 Cyrillic", test::cp(join(utf8Blocks)), cp1251, 144, 24, {}},
         {"a NUL", std::string("\0", 1), cp1251, 0, 0, {{Problem::NulByte, 1}, {Problem::FewBlocks, 0}}},
         {"a NUL inside a line", goodWith(3, std::string("A=Right\0 0", 10)), cp1251, 144, 24, {{Problem::NulByte, 3}}},
@@ -190,7 +190,6 @@ TEST(KvarnetCheck, MessagesNameTheLinesAndWhatThePeopleWouldSee) {
               "letter case or spaces\n"
               "   line 19: 1 line after the last whole block is never asked\n"
               "   only 3 whole blocks: a test asks 24 questions, so the last block left is asked again and again\n"
-              "   note: \"≥\": characters Windows-1251 lacks; this version of the program shows \"?\" for them\n"
               "   4 faults\n");
 
     // Fewer than six lines still make one question: each missing line or
@@ -220,10 +219,17 @@ TEST(KvarnetCheck, TextInTheOtherEncodingIsNamedWithItsLine) {
     auto twice = blockLines(24);  // UTF-8 read as Windows-1251 and saved as UTF-8 again
     twice[7] = "Q=" + platform::cp1251ToUtf8("Сколько газа?");
     twice[8] = "A=Да ✓";
+    auto latin = blockLines(24);  // UTF-8 read as Latin-1 and saved as UTF-8 again
+    latin[14] = "A=\u00D0\u00A1\u00D0\u00BA\u00D0\u00BE";  // "Ско"
+    latin[15] = "B=Café, naïve";
+    auto lost = blockLines(24);  // Windows-1251 read as UTF-8: its letters lost
+    lost[3] = "B=\uFFFD\uFFFD\uFFFD";
     const std::pair<std::string, Found> cases[] = {
         {join(pasted), {{Problem::OtherEncoding, 20}}},
         {join(spoiled), {{Problem::OtherEncoding, 44}}},
-        {join(twice), {{Problem::OtherEncoding, 8}, {Problem::NoWindows1251Form, 0}}},
+        {join(twice), {{Problem::OtherEncoding, 8}}},
+        {join(latin), {{Problem::OtherEncoding, 15}}},
+        {join(lost), {{Problem::OtherEncoding, 4}}},
     };
     for (const auto& [bytes, expected] : cases) EXPECT_EQ(found(check::checkTestBytes(bytes)), expected);
 
@@ -286,6 +292,7 @@ TEST_F(KvarnetCheckFiles, FilesTheProgramCannotLoadOrListOtherwiseAreNamed) {
         {write(".ini", good), {{Problem::LoadedUnchosen, 0}}},
         {write(".INI", good), {{Problem::LoadedUnchosen, 0}}},
         {write("\xC3\xE0\xE7.ini", good), {{Problem::NameShown, 0}}},  // Windows-1251 bytes in the name
+        {write("Газ ≥ 1 😀.ini", good), {}},  // shown as written
     };
     for (const auto& [path, expected] : cases) {
         const check::FileReport r = check::checkTestFile(path);

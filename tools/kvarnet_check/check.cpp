@@ -122,6 +122,19 @@ Utf8Look lookAsUtf8(std::string_view s) {
     return look;
 }
 
+// UTF-8 read as Latin-1 and saved as UTF-8 again ("Ð¡ÐºÐ¾"): its characters
+// beyond ASCII all lie below U+0100, and as bytes they are UTF-8.
+bool latinTwice(std::string_view line) {
+    if (line.find(platform::kEscape) == std::string_view::npos) return false;
+    std::string bytes;
+    for (std::size_t i = 0; i < line.size();) {
+        const char32_t c = platform::nextCharacter(line, i);
+        if (c > 0xFF) return false;
+        bytes += static_cast<char>(c);
+    }
+    return lookAsUtf8(bytes).sequences >= 2;
+}
+
 // A line's text for a message: as the program would show it, shortened.
 std::string shown(std::string_view cp1251) {
     constexpr std::size_t kLongest = 60;  // characters
@@ -383,7 +396,7 @@ std::string fewLinesShown(const std::vector<std::string>& firstLines) {
 
 }  // namespace
 
-bool isFault(Problem problem) { return problem < Problem::NoWindows1251Form; }
+bool isFault(Problem problem) { return problem < Problem::MixedLineEnds; }
 
 int FileReport::faultCount() const {
     int count = static_cast<int>(std::count_if(findings.begin(), findings.end(),
@@ -397,26 +410,6 @@ FileReport checkTestBytes(std::string bytes) {
     FileReport report;
     report.read = true;
     Findings findings(report);
-
-    // Characters Windows-1251 lacks, before the conversion replaces them.
-    std::vector<std::string> lacking;
-    const bool utf8File = [&] {
-        const std::string_view b(bytes);
-        return b.starts_with("\xEF\xBB\xBF") || platform::isValidUtf8(b);
-    }();
-    if (utf8File) {
-        for (std::size_t i = 0; i < bytes.size() && lacking.size() < 5;) {
-            const std::size_t length = utf8SequenceAt(bytes, i);
-            if (length == 0) {
-                ++i;
-                continue;
-            }
-            const std::string_view c = std::string_view(bytes).substr(i, length);
-            if (platform::utf8ToCp1251(c) == "?" && std::find(lacking.begin(), lacking.end(), c) == lacking.end())
-                lacking.emplace_back(c);
-            i += length;
-        }
-    }
 
     platform::DecodedTestFile decoded = platform::decodeTestFile(std::move(bytes));
     report.encoding = decoded.encoding;
@@ -485,7 +478,7 @@ FileReport checkTestBytes(std::string bytes) {
                                    "Windows-1251 and its UTF-8 text shows as {1}"),
                                 {example});
                 });
-        } else if (look.sequences >= 2) {
+        } else if (look.sequences >= 2 || latinTwice(line)) {
             findings.add(Problem::OtherEncoding, number, [&] {
                 return fill(readAsUtf8 ? tr("holds text converted to UTF-8 twice: it shows as {1}")
                                        : tr("holds UTF-8 text in a file read as Windows-1251: it shows as {1}"),
@@ -585,14 +578,6 @@ FileReport checkTestBytes(std::string bytes) {
             return std::string(
                 tr("begins with a NUL byte: the program reads nothing from here on (saved as UTF-16?)"));
         });
-    if (!lacking.empty()) {
-        std::string list;
-        for (const auto& c : lacking) list += (list.empty() ? "\"" : ", \"") + c + "\"";
-        findings.add(Problem::NoWindows1251Form, 0, [&] {
-            return fill(tr("{1}: characters Windows-1251 lacks; this version of the program shows \"?\" for them"),
-                        {list});
-        });
-    }
     findings.finish();
     return report;
 }
@@ -675,15 +660,10 @@ FileReport checkTestFile(const std::string& path) {
         note(Problem::NotListed, tr("only files named NAME.ini are listed"));
     } else {
         const std::string stem = name.substr(0, name.size() - 4);
-        const bool utf8Name = platform::isValidUtf8(stem);
-        const std::string listed =
-            platform::cp1251ToUtf8(utf8Name ? platform::utf8ToCp1251(stem) : stem);
-        if (listed != stem)
-            note(Problem::NameShown,
-                 fill(utf8Name ? tr("the test list shows this test as \"{1}\": its name has characters Windows-1251 "
-                                    "lacks")
-                               : tr("the test list shows this test as \"{1}\": its name is not UTF-8"),
-                      {listed}));
+        // A name that is no UTF-8 is listed as its bytes read as Windows-1251.
+        if (!platform::isValidUtf8(stem))
+            note(Problem::NameShown, fill(tr("the test list shows this test as \"{1}\": its name is not UTF-8"),
+                                          {platform::cp1251ToUtf8(stem)}));
     }
     return report;
 }

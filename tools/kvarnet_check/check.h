@@ -27,7 +27,6 @@ enum class Problem {
     FewBlocks,        // fewer whole blocks than questions asked
     NameShown,        // the test list shows the name otherwise than the file is named
     // Notes: worth knowing, harmless by themselves.
-    NoWindows1251Form,  // a character Windows-1251 lacks
     MixedLineEnds,
     NulByte,
     NotListed,       // a name the test list skips
