@@ -138,6 +138,7 @@ TData THIVBJScript::fromScript(const script::Value& value) {
     switch (value.type()) {
     case script::Type::Integer: return TData::integer(std::get<std::int16_t>(value.storage()));
     case script::Type::Long: return TData::integer(std::get<std::int32_t>(value.storage()));
+    case script::Type::Single: return TData::real(std::get<float>(value.storage()));
     case script::Type::Double: return TData::real(std::get<double>(value.storage()));
     case script::Type::String: return TData::string(std::get<std::string>(value.storage()));
     default: return TData::string(value.toString());

@@ -27,6 +27,9 @@ struct Expr {
     };
     Kind kind = Kind::Literal;
     bool hasArgList = false;  // Name/Member written with parentheses
+    // A number or a string written as such (also a negated number): in a
+    // comparison its subtype is fixed and the other side follows it.
+    bool typedLiteral = false;
     UnaryOp unary = UnaryOp::Neg;
     BinaryOp binary = BinaryOp::Add;
     int height = 1;  // levels of the tree below and including this node

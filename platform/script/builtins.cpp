@@ -126,7 +126,7 @@ Value trimmed(Args& a, const std::string& name, bool left, bool right)
     return Value::fromString(s.substr(b, e - b));
 }
 
-// Int and Fix: keep integral subtypes, round Doubles towards -inf or zero.
+// Int and Fix: keep integral subtypes, round Singles and Doubles towards -inf or zero.
 Value integerPart(Args& a, const std::string& name, bool floor)
 {
     const Value& v = a[0];
@@ -140,6 +140,10 @@ Value integerPart(Args& a, const std::string& name, bool floor)
     case Type::Integer:
     case Type::Long:
         return v;
+    case Type::Single: {
+        const float f = std::get<float>(v.storage());
+        return Value::fromSingle(floor ? std::floor(f) : std::trunc(f));
+    }
     default: {
         const double d = number(v, name);
         return Value::fromDouble(floor ? std::floor(d) : std::trunc(d));
@@ -161,6 +165,8 @@ Value fnAbs(BuiltinContext&, Args& a, const std::string& name)
         return integralResult(std::abs(std::int64_t{std::get<std::int16_t>(v.storage())}), true);
     case Type::Long:
         return integralResult(std::abs(std::int64_t{std::get<std::int32_t>(v.storage())}), false);
+    case Type::Single:
+        return Value::fromSingle(std::fabs(std::get<float>(v.storage())));
     default:
         return Value::fromDouble(std::fabs(number(v, name)));
     }
@@ -195,30 +201,34 @@ Value fnRound(BuiltinContext&, Args& a, const std::string& name)
         break;
     }
     const double d = number(v, name);
+    // A Single is rounded as a Single.
+    auto typed = [&](double r) {
+        return v.type() == Type::Single ? Value::fromSingle(static_cast<float>(r)) : Value::fromDouble(r);
+    };
     if (places == 0)
-        return Value::fromDouble(roundHalfEven(d));
+        return typed(roundHalfEven(d));
     const double scale = std::pow(10.0, places);
     const double scaled = d * scale;
     if (!std::isfinite(scaled))
-        return Value::fromDouble(d);
-    return Value::fromDouble(roundHalfEven(scaled) / scale);
+        return typed(d);
+    return typed(roundHalfEven(scaled) / scale);
 }
 
 // Rnd: no argument or > 0 gives the next number, 0 repeats the last one, and
 // a negative argument restarts the sequence from a seed made of its bits.
-// VBScript returns a Single; the value here is the same number as a Double.
+// The number is a Single: 24 bits of state over 2^24 fit it exactly.
 Value fnRnd(BuiltinContext& c, Args& a, const std::string& name)
 {
     if (!a.empty()) {
         const double d = number(a[0], name);
         if (d == 0)
-            return Value::fromDouble(c.rndState / 16777216.0);
+            return Value::fromSingle(static_cast<float>(c.rndState / 16777216.0));
         if (d < 0) {
             const std::uint32_t bits = singleBits(d);
             c.rndState = (bits + (bits >> 24)) & 0xFFFFFF;
         }
     }
-    return Value::fromDouble(nextRandom(c.rndState));
+    return Value::fromSingle(static_cast<float>(nextRandom(c.rndState)));
 }
 
 // Randomize [seed]: without a seed, the Timer as a Single is the seed.  With
@@ -251,6 +261,14 @@ Value fnCLng(BuiltinContext&, Args& a, const std::string& name)
 Value fnCDbl(BuiltinContext&, Args& a, const std::string& name)
 {
     return Value::fromDouble(number(a[0], name));
+}
+
+Value fnCSng(BuiltinContext&, Args& a, const std::string& name)
+{
+    const double d = number(a[0], name);
+    if (std::fabs(d) > FLT_MAX)
+        failNamed("Overflow", name);
+    return Value::fromSingle(static_cast<float>(d));
 }
 
 Value fnCStr(BuiltinContext&, Args& a, const std::string& name)
@@ -404,14 +422,14 @@ Value fnIsArray(BuiltinContext&, Args& a, const std::string&)
 
 Value fnTypeName(BuiltinContext&, Args& a, const std::string&)
 {
-    static const char* const names[] = {"Empty", "Null", "Boolean", "Integer",
-                                        "Long", "Double", "String", "Variant()"};
+    static const char* const names[] = {"Empty",  "Null",   "Boolean", "Integer", "Long",
+                                        "Single", "Double", "String",  "Variant()"};
     return Value::fromString(names[static_cast<int>(a[0].type())]);
 }
 
 Value fnVarType(BuiltinContext&, Args& a, const std::string&)
 {
-    static const std::int16_t codes[] = {0, 1, 11, 2, 3, 5, 8, 8204};
+    static const std::int16_t codes[] = {0, 1, 11, 2, 3, 4, 5, 8, 8204};
     return Value::fromInteger(codes[static_cast<int>(a[0].type())]);
 }
 
@@ -437,7 +455,8 @@ const Builtin* findBuiltin(const std::string& lowerName)
         {"round", {1, 2, fnRound}},     {"rnd", {0, 1, fnRnd}},
         {"randomize", {0, 1, fnRandomize}},
         {"cint", {1, 1, fnCInt}},       {"clng", {1, 1, fnCLng}},
-        {"cdbl", {1, 1, fnCDbl}},       {"cstr", {1, 1, fnCStr}},
+        {"cdbl", {1, 1, fnCDbl}},       {"csng", {1, 1, fnCSng}},
+        {"cstr", {1, 1, fnCStr}},
         {"cbool", {1, 1, fnCBool}},     {"len", {1, 1, fnLen}},
         {"mid", {2, 3, fnMid}},         {"left", {2, 2, fnLeft}},
         {"right", {2, 2, fnRight}},     {"ucase", {1, 1, fnUCase}},

@@ -310,8 +310,12 @@ private:
         for (;;) {
             tick();
             line_ = s.line;
-            const auto c = compareValues(readName(s.var, s.varDisplay), limit);
-            if (!c || (down ? *c < 0 : *c > 0))
+            // The counter and the limit compare as numbers, whatever their subtypes.
+            const Value counter = readName(s.var, s.varDisplay);
+            if (counter.type() == Type::Null)
+                return Flow::Normal;
+            const double c = toDouble(counter) - toDouble(limit);
+            if (down ? c < 0 : c > 0)
                 return Flow::Normal;
             const Flow flow = execBlock(s.body);
             if (flow == Flow::ExitFor)
@@ -355,7 +359,7 @@ private:
         for (const Branch& b : s.branches) {
             line_ = b.line;
             for (const ExprPtr& c : b.conditions) {
-                const auto cmp = compareValues(subject, eval(*c));
+                const auto cmp = compareValues(subject, eval(*c), {s.value->typedLiteral, c->typedLiteral});
                 if (cmp && *cmp == 0)
                     return execBlock(b.body);
             }
@@ -495,7 +499,7 @@ private:
         case Expr::Kind::Binary: {
             const Value left = eval(*e.args[0]);
             const Value right = eval(*e.args[1]);
-            return applyBinary(e.binary, left, right);
+            return applyBinary(e.binary, left, right, {e.args[0]->typedLiteral, e.args[1]->typedLiteral});
         }
         }
         return {};

@@ -1,5 +1,6 @@
 #include "platform/script/operators.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -13,8 +14,8 @@ constexpr std::int64_t kLongMax = std::numeric_limits<std::int32_t>::max();
 
 bool isNull(const Value& v) { return v.type() == Type::Null; }
 
-// Width class of an arithmetic operand: Integer-like, Long, or Double-like.
-enum class Width { Integer, Long, Double };
+// Width class of an arithmetic operand: Integer-like, Long, Single or Double-like.
+enum class Width { Integer, Long, Single, Double };
 
 Width widthOf(const Value& v)
 {
@@ -25,6 +26,8 @@ Width widthOf(const Value& v)
         return Width::Integer;
     case Type::Long:
         return Width::Long;
+    case Type::Single:
+        return Width::Single;
     case Type::Double:
     case Type::String:
         return Width::Double;
@@ -66,14 +69,14 @@ Value arithmetic(BinaryOp op, const Value& a, const Value& b)
 {
     const Width wa = widthOf(a);
     const Width wb = widthOf(b);
-    if (wa == Width::Double || wb == Width::Double) {
+    if (wa == Width::Double || wb == Width::Double || wa == Width::Single || wb == Width::Single) {
         const double x = toDouble(a);
         const double y = toDouble(b);
-        switch (op) {
-        case BinaryOp::Add: return finiteDouble(x + y);
-        case BinaryOp::Sub: return finiteDouble(x - y);
-        default: return finiteDouble(x * y);
-        }
+        const double r = op == BinaryOp::Add ? x + y : (op == BinaryOp::Sub ? x - y : x * y);
+        // A Single stays a Single with Integers and Singles; with a Long,
+        // whose digits a Single cannot hold, the result is a Double.
+        const bool single = wa != Width::Double && wb != Width::Double && wa != Width::Long && wb != Width::Long;
+        return single ? singleResult(r) : finiteDouble(r);
     }
     const std::int64_t x = integralOf(a);
     const std::int64_t y = integralOf(b);
@@ -157,13 +160,73 @@ Value logical(BinaryOp op, const Value& a, const Value& b)
     }
 }
 
-bool isNumberLike(Type t)
+int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+
+int numericOrder(const Value& a, const Value& b) { return sign(toDouble(a) - toDouble(b)); }
+
+int textOrder(const std::string& a, const std::string& b)
 {
-    return t == Type::Empty || t == Type::Boolean || t == Type::Integer || t == Type::Long
-           || t == Type::Double;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-int sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+// CStr of a number with `digits` significant digits: the plain form, or the
+// exponent form (1E+15, 6.66666666666667E-02) where the plain one would need more.
+std::string formatDigits(double value, int digits)
+{
+    if (value == 0)
+        return "0";
+    // d.ddd...e[+-]xx
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, digits - 1);
+    std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+
+    std::string out;
+    if (text.front() == '-') {
+        out += '-';
+        text.remove_prefix(1);
+    }
+    const std::size_t e = text.find('e');
+    std::string mantissa;
+    for (char c : text.substr(0, e))
+        if (c != '.')
+            mantissa += c;
+    while (mantissa.size() > 1 && mantissa.back() == '0')
+        mantissa.pop_back();
+    int exponent = 0;
+    std::string_view exp = text.substr(e + 1);
+    if (exp.front() == '+')
+        exp.remove_prefix(1);
+    std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
+
+    const int n = static_cast<int>(mantissa.size());
+    if (exponent >= digits || (exponent < 0 && -exponent - 1 + n > digits)) {
+        out += mantissa[0];
+        if (n > 1) {
+            out += '.';
+            out.append(mantissa, 1);
+        }
+        out += exponent < 0 ? "E-" : "E+";
+        const int mag = exponent < 0 ? -exponent : exponent;
+        if (mag < 10)
+            out += '0';
+        out += std::to_string(mag);
+    } else if (exponent >= 0) {
+        if (n <= exponent + 1) {
+            out += mantissa;
+            out.append(static_cast<std::size_t>(exponent + 1 - n), '0');
+        } else {
+            out.append(mantissa, 0, static_cast<std::size_t>(exponent + 1));
+            out += '.';
+            out.append(mantissa, static_cast<std::size_t>(exponent + 1));
+        }
+    } else {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += mantissa;
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -237,61 +300,9 @@ std::optional<double> parseNumber(std::string_view text)
     return value;
 }
 
-std::string formatDouble(double value)
-{
-    if (value == 0)
-        return "0";
-    // 15 significant digits: d.dddddddddddddde[+-]xx
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-    std::string_view text(buf, static_cast<std::size_t>(res.ptr - buf));
+std::string formatDouble(double value) { return formatDigits(value, 15); }
 
-    std::string out;
-    if (text.front() == '-') {
-        out += '-';
-        text.remove_prefix(1);
-    }
-    const std::size_t e = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, e))
-        if (c != '.')
-            digits += c;
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.pop_back();
-    int exponent = 0;
-    std::string_view exp = text.substr(e + 1);
-    if (exp.front() == '+')
-        exp.remove_prefix(1);
-    std::from_chars(exp.data(), exp.data() + exp.size(), exponent);
-
-    const int n = static_cast<int>(digits.size());
-    if (exponent >= 15 || (exponent < 0 && -exponent - 1 + n > 15)) {
-        out += digits[0];
-        if (n > 1) {
-            out += '.';
-            out.append(digits, 1);
-        }
-        out += exponent < 0 ? "E-" : "E+";
-        const int mag = exponent < 0 ? -exponent : exponent;
-        if (mag < 10)
-            out += '0';
-        out += std::to_string(mag);
-    } else if (exponent >= 0) {
-        if (n <= exponent + 1) {
-            out += digits;
-            out.append(static_cast<std::size_t>(exponent + 1 - n), '0');
-        } else {
-            out.append(digits, 0, static_cast<std::size_t>(exponent + 1));
-            out += '.';
-            out.append(digits, static_cast<std::size_t>(exponent + 1));
-        }
-    } else {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-    }
-    return out;
-}
+std::string formatSingle(float value) { return formatDigits(value, 7); }
 
 double toDouble(const Value& v)
 {
@@ -307,6 +318,8 @@ double toDouble(const Value& v)
         return std::get<std::int16_t>(s);
     case Type::Long:
         return std::get<std::int32_t>(s);
+    case Type::Single:
+        return std::get<float>(s);
     case Type::Double:
         return std::get<double>(s);
     case Type::String:
@@ -375,6 +388,15 @@ Value finiteDouble(double d)
     return Value::fromDouble(d);
 }
 
+Value singleResult(double d)
+{
+    if (!std::isfinite(d))
+        fail("Overflow");
+    if (std::fabs(d) > FLT_MAX)
+        return Value::fromDouble(d);
+    return Value::fromSingle(static_cast<float>(d));
+}
+
 Value integralResult(std::int64_t v, bool preferInteger)
 {
     if (preferInteger && v >= std::numeric_limits<std::int16_t>::min()
@@ -385,7 +407,7 @@ Value integralResult(std::int64_t v, bool preferInteger)
     return Value::fromDouble(static_cast<double>(v));
 }
 
-std::optional<int> compareValues(const Value& a, const Value& b)
+std::optional<int> compareValues(const Value& a, const Value& b, Literals literals)
 {
     if (isNull(a) || isNull(b))
         return std::nullopt;
@@ -393,24 +415,27 @@ std::optional<int> compareValues(const Value& a, const Value& b)
         fail("Type mismatch");
     const bool sa = a.type() == Type::String;
     const bool sb = b.type() == Type::String;
-    if (sa || sb) {
-        if ((sa || a.type() == Type::Empty) && (sb || b.type() == Type::Empty)) {
-            const int c = a.toString().compare(b.toString());
-            return c < 0 ? -1 : (c > 0 ? 1 : 0);
-        }
-        const Value& text = sa ? a : b;
-        const auto parsed = parseNumber(std::get<std::string>(text.storage()));
-        if (!parsed)
-            return sa ? 1 : -1;  // a number sorts before a string
-        const double number = toDouble(sa ? b : a);
-        return sa ? sign(*parsed - number) : sign(number - *parsed);
+    if (sa && sb)
+        return textOrder(a.toString(), b.toString());
+    if (!sa && !sb)
+        return numericOrder(a, b);
+    // One string and one number (or Empty).
+    const Value& text = sa ? a : b;
+    const Value& other = sa ? b : a;
+    const int way = sa ? 1 : -1;  // the order seen from the string's side, turned to a's side
+    if (other.type() == Type::Empty)
+        return way * textOrder(text.toString(), std::string());
+    if (sa ? literals.right : literals.left) {
+        if (const auto number = parseNumber(std::get<std::string>(text.storage())))
+            return way * sign(*number - toDouble(other));
+        return way;  // a string that holds no number stays the greater
     }
-    if (isNumberLike(a.type()) && isNumberLike(b.type()))
-        return sign(toDouble(a) - toDouble(b));
-    fail("Type mismatch");
+    if (sa ? literals.left : literals.right)
+        return way * textOrder(text.toString(), other.toString());
+    return way;  // a number sorts before a string
 }
 
-Value applyBinary(BinaryOp op, const Value& a, const Value& b)
+Value applyBinary(BinaryOp op, const Value& a, const Value& b, Literals literals)
 {
     switch (op) {
     case BinaryOp::Concat:
@@ -423,7 +448,7 @@ Value applyBinary(BinaryOp op, const Value& a, const Value& b)
     case BinaryOp::Gt:
     case BinaryOp::Le:
     case BinaryOp::Ge: {
-        const auto c = compareValues(a, b);
+        const auto c = compareValues(a, b, literals);
         if (!c)
             return Value::null();
         switch (op) {
@@ -463,6 +488,12 @@ Value applyBinary(BinaryOp op, const Value& a, const Value& b)
         const double y = toDouble(b);
         if (y == 0)
             fail(x == 0 ? "Overflow" : "Division by zero");
+        // A Single divided by a Single or an Integer, or the other way round, stays a Single.
+        const Width wa = widthOf(a);
+        const Width wb = widthOf(b);
+        const bool narrow = (wa == Width::Single || wa == Width::Integer) && (wb == Width::Single || wb == Width::Integer);
+        if (narrow && (wa == Width::Single || wb == Width::Single))
+            return singleResult(x / y);
         return finiteDouble(x / y);
     }
     case BinaryOp::IntDiv:
@@ -496,6 +527,10 @@ Value applyUnary(UnaryOp op, const Value& a)
         const std::int64_t v = std::get<std::int32_t>(s);
         return integralResult(op == UnaryOp::Neg ? -v : ~v, false);
     }
+    case Type::Single:
+        if (op == UnaryOp::Neg)
+            return Value::fromSingle(-std::get<float>(s));
+        return Value::fromLong(~toLong(a));
     case Type::Double:
     case Type::String:
         if (op == UnaryOp::Neg)

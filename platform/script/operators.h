@@ -54,14 +54,27 @@ enum class BinaryOp : std::uint8_t {
 };
 enum class UnaryOp : std::uint8_t { Neg, Not };
 
-Value applyBinary(BinaryOp op, const Value& a, const Value& b);
+// Which operands of a comparison are written in the script as a number or a
+// string (a literal, also a negated number): their subtype is fixed, and the
+// other side is compared as that subtype.
+struct Literals {
+    bool left = false;
+    bool right = false;
+};
+
+Value applyBinary(BinaryOp op, const Value& a, const Value& b, Literals literals = {});
 Value applyUnary(UnaryOp op, const Value& a);
 
 // Three-way comparison as VBScript's comparison operators do it; nullopt when
-// either side is Null.  A number and a string compare numerically when the
-// string holds a number, otherwise the number is the smaller.  Empty counts as
-// 0 against numbers and as "" against strings.
-std::optional<int> compareValues(const Value& a, const Value& b);
+// either side is Null.  Two numbers compare as numbers, two strings byte by
+// byte; Empty counts as 0 against a number and as "" against a string.  A
+// number and a string held in variables or given by functions do not compare
+// their contents: the number is the smaller.  Where one of them is a literal,
+// the other is converted to its subtype: a string against a literal number
+// compares as the number it holds (one that holds none is still the greater),
+// and a number against a literal string compares as its text.  Two literals
+// compare as numbers where the string holds one.
+std::optional<int> compareValues(const Value& a, const Value& b, Literals literals = {});
 
 // Round half to even, as VBScript does for CInt, CLng, \, Mod and indices.
 double roundHalfEven(double x);
@@ -72,6 +85,8 @@ std::optional<double> parseNumber(std::string_view text);
 // CStr of a Double: up to 15 significant digits, exponent form (1E+15,
 // 6.66666666666667E-02) where the plain form would not fit in 15 digits.
 std::string formatDouble(double value);
+// CStr of a Single: up to 7 significant digits, in the same forms.
+std::string formatSingle(float value);
 
 // Conversions used by the operators and built-ins; they throw Fault.
 double toDouble(const Value& v);   // Empty -> 0, Boolean -> -1/0, numeric strings
@@ -81,6 +96,8 @@ std::string toText(const Value& v);  // CStr; Null -> "Invalid use of Null"
 
 // The Double as a Value, or "Overflow" if it is not finite.
 Value finiteDouble(double d);
+// A result of Single arithmetic: a Single, or a Double where it does not fit.
+Value singleResult(double d);
 // Chooses Integer, Long or Double for an integral result.
 Value integralResult(std::int64_t v, bool preferInteger);
 

@@ -282,7 +282,8 @@ private:
         case Expr::Kind::Unary:
             return applyUnary(e.unary, fold(*e.args[0]));
         case Expr::Kind::Binary:
-            return applyBinary(e.binary, fold(*e.args[0]), fold(*e.args[1]));
+            return applyBinary(e.binary, fold(*e.args[0]), fold(*e.args[1]),
+                               {e.args[0]->typedLiteral, e.args[1]->typedLiteral});
         default:
             error("Expected literal constant");
         }
@@ -648,6 +649,7 @@ private:
     {
         auto e = std::make_unique<Expr>();
         e->kind = Expr::Kind::Literal;
+        e->typedLiteral = v.isNumeric() || v.type() == Type::String;
         e->literal = std::move(v);
         return e;
     }
@@ -657,6 +659,7 @@ private:
         auto e = std::make_unique<Expr>();
         e->kind = Expr::Kind::Unary;
         e->unary = op;
+        e->typedLiteral = op == UnaryOp::Neg && operand->kind == Expr::Kind::Literal && operand->literal.isNumeric();
         e->args.push_back(std::move(operand));
         finish(*e);
         return e;

@@ -66,7 +66,7 @@ Value Value::makeArray(std::vector<std::int32_t> upperBounds)
 bool Value::isNumeric() const
 {
     const Type t = type();
-    return t == Type::Integer || t == Type::Long || t == Type::Double;
+    return t == Type::Integer || t == Type::Long || t == Type::Single || t == Type::Double;
 }
 
 std::string Value::toString() const
@@ -82,6 +82,8 @@ std::string Value::toString() const
         return std::to_string(std::get<std::int16_t>(storage_));
     case Type::Long:
         return std::to_string(std::get<std::int32_t>(storage_));
+    case Type::Single:
+        return detail::formatSingle(std::get<float>(storage_));
     case Type::Double:
         return detail::formatDouble(std::get<double>(storage_));
     case Type::String:
@@ -101,6 +103,8 @@ std::optional<double> Value::toNumber() const
         return std::get<std::int16_t>(storage_);
     case Type::Long:
         return std::get<std::int32_t>(storage_);
+    case Type::Single:
+        return std::get<float>(storage_);
     case Type::Double:
         return std::get<double>(storage_);
     case Type::String:
@@ -142,6 +146,8 @@ std::ostream& operator<<(std::ostream& out, const Value& value)
         return out << "Integer(" << value.toString() << ')';
     case Type::Long:
         return out << "Long(" << value.toString() << ')';
+    case Type::Single:
+        return out << "Single(" << value.toString() << ')';
     case Type::Double:
         return out << "Double(" << value.toString() << ')';
     case Type::String:

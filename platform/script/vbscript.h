@@ -20,7 +20,7 @@
 namespace kv::script {
 
 // Variant subtypes.  The order matches the alternatives of Value::Storage.
-enum class Type { Empty, Null, Boolean, Integer, Long, Double, String, Array };
+enum class Type { Empty, Null, Boolean, Integer, Long, Single, Double, String, Array };
 
 struct ArrayData;
 
@@ -58,8 +58,8 @@ public:
     struct NullTag {
         friend bool operator==(NullTag, NullTag) { return true; }
     };
-    using Storage = std::variant<std::monostate, NullTag, bool, std::int16_t, std::int32_t, double,
-                                 std::string, std::shared_ptr<ArrayData>>;
+    using Storage = std::variant<std::monostate, NullTag, bool, std::int16_t, std::int32_t, float,
+                                 double, std::string, std::shared_ptr<ArrayData>>;
 
     Value() = default;
 
@@ -68,13 +68,14 @@ public:
     static Value fromBool(bool v) { return Value(Storage(v)); }
     static Value fromInteger(std::int16_t v) { return Value(Storage(v)); }
     static Value fromLong(std::int32_t v) { return Value(Storage(v)); }
+    static Value fromSingle(float v) { return Value(Storage(v)); }
     static Value fromDouble(double v) { return Value(Storage(v)); }
     static Value fromString(std::string v) { return Value(Storage(std::move(v))); }
     // A fixed array with the given upper bounds (lower bounds are 0), all elements Empty.
     static Value makeArray(std::vector<std::int32_t> upperBounds);
 
     Type type() const { return static_cast<Type>(storage_.index()); }
-    // True for the number subtypes Integer, Long and Double.
+    // True for the number subtypes Integer, Long, Single and Double.
     bool isNumeric() const;
     // What CStr gives; Null and arrays, where CStr fails, give "".
     std::string toString() const;

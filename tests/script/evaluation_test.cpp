@@ -89,6 +89,83 @@ INSTANTIATE_TEST_SUITE_P(Expressions, Evaluation, ::testing::Values(
     EvalCase{"NullAndFalseIsFalse", returning("Null And False"), B(false)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A script whose Main sets n = 1000, s = "100", t = "2", u = 2 and e = Empty
+// before returning the expression.
+std::string withVariables(const std::string& expression)
+{
+    return "Function Main()\r\n"
+           "  Dim n, s, t, u, e\r\n"
+           "  n = 1000 : s = \"100\" : t = \"2\" : u = 2\r\n"
+           "  Main = " + expression + "\r\n"
+           "End Function\r\n";
+}
+
+// Comparisons of a number with a string.  Values held in variables or given
+// by functions keep their subtypes: a number is less than any string.  A
+// literal fixes its own subtype, and the other side is converted to it.
+INSTANTIATE_TEST_SUITE_P(Comparisons, Evaluation, ::testing::Values(
+    EvalCase{"VariantStringAboveVariantNumber", withVariables("s > n"), B(true)},
+    EvalCase{"VariantNumberBelowVariantString", withVariables("n < s"), B(true)},
+    EvalCase{"VariantNumberNeverEqualsItsText", withVariables("(u = t) Or (u <> t) = False"), B(false)},
+    EvalCase{"FunctionResultIsNoLiteral", withVariables("s > CLng(n)"), B(true)},
+    EvalCase{"ArithmeticResultIsNoLiteral", withVariables("t = 1 + 1"), B(false)},
+    EvalCase{"LiteralNumberReadsVariantString", withVariables("(t = 2) And (s < 1000) And (1000 > s)"), B(true)},
+    EvalCase{"NegatedLiteralNumberReadsVariantString", withVariables("(-t = -2) And (\"-2\" = -2)"), B(true)},
+    EvalCase{"LiteralNumberBelowVariantTextThatHoldsNoNumber", withVariables("(1 < \"x\" & \"\") And Not (1 = \"x\" & \"\")"), B(true)},
+    EvalCase{"LiteralStringReadsVariantNumberAsText", withVariables("(n < \"2\") And (\"1000\" = n)"), B(true)},
+    EvalCase{"TwoLiteralsCompareAsNumbers", returning("(\"10\" > 9) And (9 < \"10\") And (\"2\" = 2)"), B(true)},
+    EvalCase{"EmptyIsZeroAgainstANumber", withVariables("(e = 0) And (e < u) And (e > -1)"), B(true)},
+    EvalCase{"EmptyIsEmptyStringAgainstAString", withVariables("(e = \"\") And (e < t) And (e = e)"), B(true)},
+    EvalCase{"NullAgainstAStringIsNull", withVariables("IsNull(t = Null) And IsNull(Null < n)"), B(true)},
+    EvalCase{"SelectCaseOnVariablesKeepsSubtypes",
+             "Function Main()\r\n"
+             "  Dim t, u\r\n"
+             "  t = \"2\" : u = 2\r\n"
+             "  Select Case t\r\n"
+             "    Case u\r\n"
+             "      Main = \"same\"\r\n"
+             "    Case 2\r\n"
+             "      Main = \"literal\"\r\n"
+             "  End Select\r\n"
+             "End Function\r\n",
+             S("literal")},
+    EvalCase{"ForLoopCountsToAStringLimit",
+             "Function Main()\r\n"
+             "  Dim i, limit\r\n"
+             "  limit = \"3\"\r\n"
+             "  For i = 1 To limit\r\n"
+             "    Main = Main & i\r\n"
+             "  Next\r\n"
+             "End Function\r\n",
+             S("123")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Rnd gives Singles, and arithmetic keeps them Singles as far as a Single holds
+// the result.
+INSTANTIATE_TEST_SUITE_P(Singles, Evaluation, ::testing::Values(
+    EvalCase{"RndIsASingle", returning("TypeName(Rnd) & VarType(Rnd)"), S("Single4")},
+    EvalCase{"RndPrintsWithSevenDigits", returning("CStr(Rnd)"), S("0.7055475")},
+    EvalCase{"SingleTimesInteger", returning("TypeName(Rnd * 4)"), S("Single")},
+    EvalCase{"IntOfASingle", returning("TypeName(Int(Rnd * 4)) & TypeName(Fix(-Rnd))"), S("SingleSingle")},
+    EvalCase{"IntegerMinusSingle", returning("TypeName(6 - Int(Rnd * 4) - Int(Rnd * 3))"), S("Single")},
+    EvalCase{"SingleTimesLongIsDouble", returning("TypeName(Rnd * CLng(4))"), S("Double")},
+    EvalCase{"SingleTimesDoubleIsDouble", returning("TypeName(Rnd * 2.5)"), S("Double")},
+    EvalCase{"SinglePlusNumericStringIsDouble", returning("TypeName(Rnd + \"1\")"), S("Double")},
+    EvalCase{"SingleOverIntegerIsSingle", returning("TypeName(CSng(1) / 3) & \" \" & CSng(1) / 3"), S("Single 0.3333333")},
+    EvalCase{"SingleOverLongIsDouble", returning("TypeName(CSng(1) / CLng(3))"), S("Double")},
+    EvalCase{"SingleThatOverflowsBecomesDouble", returning("TypeName(CSng(3E+38) * 10)"), S("Double")},
+    EvalCase{"NegatedSingle", returning("TypeName(-CSng(1.5)) & -CSng(1.5)"), S("Single-1.5")},
+    EvalCase{"SingleExponentForm", returning("CSng(12345678) & \"|\" & CSng(1 / 3 / 100) & \"|\" & CSng(0.0001234)"),
+             S("1.234568E+07|3.333333E-03|0.0001234")},
+    EvalCase{"SingleIndexesAnArray",
+             "Dim a(3)\r\n"
+             "Function Main()\r\n"
+             "  a(Int(CSng(2.75))) = \"x\"\r\n"
+             "  Main = a(2) & (CSng(2) = 2)\r\n"
+             "End Function\r\n",
+             S("xTrue")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(StringFunctions, Evaluation, ::testing::Values(
     EvalCase{"Len", returning("Len(\"hello\")"), L(5)},
     EvalCase{"LenOfNumber", returning("Len(-2.5)"), L(4)},

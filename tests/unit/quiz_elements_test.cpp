@@ -369,6 +369,7 @@ TEST_F(ScriptElementTest, ValuesConvertBothWays) {
     // An unlinked data input reads as "NULL" too (Data2 above).
     const std::pair<script::Value, TData> fromScript[] = {
         {script::Value::fromInteger(5), TData::integer(5)},
+        {script::Value::fromSingle(0.75f), TData::real(0.75)},
         {script::Value::fromBool(true), TData::string("True")},
         {script::Value::empty(), TData::string("")},
     };
