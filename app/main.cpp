@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/entry.h"
+#include "platform/qt/display_guard.h"
 #include "platform/qt/font_warm_up.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/startup_trace.h"
@@ -21,7 +22,10 @@ int main(int argc, char* argv[]) {
     for (const std::string& a : given) args.push_back(a.c_str());
 
     kv::platform::qt::FontWarmUp fonts;
+    // Without an X display to open the program ends here, in one line.
+    kv::platform::qt::DisplayGuard guard(given);
     QApplication app(argc, argv);
+    guard.done();
     fonts.listFonts();
     kv::platform::qt::installStartupTrace();
     // Fusion draws buttons and lists in the colours the scheme gives them,

@@ -49,6 +49,9 @@ struct Program {
     FakeButton& button() { return dynamic_cast<FakeButton&>(*scheme->AnswerButton1->control()); }
     void chooseTest() {
         combo().setEnabled(true);  // an answer locks the list
+        // Only a change of the selection loads: the list is renewed first, as at the end of a test.
+        combo().clear();
+        combo().append("bench");
         combo().selectText("bench");
         fake.runPending();
     }

@@ -1,63 +1,107 @@
 #include "elements/list_box.h"
 
 #include <bit>
+#include <cstdint>
 
 #include "platform/test_file_text.h"
 #include "scheme/core/read_rule.h"
 
 namespace kv {
 
-void ListLines::load(std::string text) {
-    text_ = std::move(text);
-    spans_.clear();
-    // Lines end at CR; an LF right after it belongs to the break, a lone LF
-    // stays in its line. A NUL cuts its line there, and a line that starts
-    // with a NUL ends the text. A break at the very end adds no line.
-    const std::size_t n = text_.size();
-    std::size_t i = 0;
-    while (i < n && text_[i] != '\0') {
-        const std::size_t begin = i;
-        while (i < n && text_[i] != '\r' && text_[i] != '\0') ++i;
-        spans_.push_back({begin, i - begin});
-        while (i < n && text_[i] != '\r') ++i;  // the rest after a NUL is dropped
-        if (i < n) {
-            ++i;
-            if (i < n && text_[i] == '\n') ++i;
+namespace {
+
+constexpr std::size_t kWordBits = 64;
+
+// The position of the set bit of `word` that has `rank` set bits below it.
+int selectBit(std::uint64_t word, int rank) {
+    int position = 0;
+    for (int width = 32; width != 0; width >>= 1) {
+        const std::uint64_t low = word & ((std::uint64_t{1} << width) - 1);
+        const int below = std::popcount(low);
+        if (rank >= below) {
+            rank -= below;
+            word >>= width;
+            position += width;
+        } else {
+            word = low;
         }
     }
-    count_ = static_cast<std::int32_t>(spans_.size());
-    // Every mark is 1: node i covers (i - lowbit(i), i], so it holds lowbit(i).
-    tree_.assign(spans_.size() + 1, 0);
-    for (std::size_t k = 1; k < tree_.size(); ++k) tree_[k] = static_cast<std::int32_t>(k & (~k + 1));
-    topBit_ = spans_.empty() ? 0 : std::bit_floor(spans_.size());
+    return position;
 }
 
-void ListLines::clear() { load(std::string()); }
+}  // namespace
+
+bool ListLines::load(std::string text) {
+    clear();
+    if (text.size() > kMaxTextBytes) return false;
+    text_ = std::move(text);
+    std::size_t lines = 0;
+    bool tooMany = false;
+    cutTestLines(text_, [&](std::string_view, std::size_t begin, LineEnd) {
+        if (lines == static_cast<std::size_t>(INT32_MAX)) {
+            tooMany = true;
+            return;
+        }
+        if ((lines & (kChunkLines - 1)) == 0) starts_.push_back(std::make_unique_for_overwrite<std::uint32_t[]>(kChunkLines));
+        starts_.back()[lines & (kChunkLines - 1)] = static_cast<std::uint32_t>(begin);
+        ++lines;
+    });
+    if (tooMany) {
+        clear();
+        return false;
+    }
+
+    const std::size_t words = (lines + kWordBits - 1) / kWordBits;
+    present_.assign(words, ~std::uint64_t{0});
+    if (lines % kWordBits != 0) present_.back() = (std::uint64_t{1} << (lines % kWordBits)) - 1;
+    // Each node adds itself to the next node that covers it: O(n).
+    tree_.assign(words + 1, 0);
+    for (std::size_t w = 1; w <= words; ++w) {
+        tree_[w] += std::popcount(present_[w - 1]);
+        const std::size_t parent = w + (w & (~w + 1));
+        if (parent <= words) tree_[parent] += tree_[w];
+    }
+    topBit_ = words == 0 ? 0 : std::bit_floor(words);
+    count_ = static_cast<std::int32_t>(lines);
+    return true;
+}
+
+void ListLines::clear() {
+    text_ = std::string();
+    starts_ = std::vector<Chunk>();
+    present_ = std::vector<std::uint64_t>();
+    tree_ = std::vector<std::int32_t>();
+    count_ = 0;
+    topBit_ = 0;
+}
 
 std::size_t ListLines::slotOf(std::int32_t index) const {
-    // The slot whose prefix of marks reaches index + 1.
-    std::size_t pos = 0;
+    // The word whose prefix of lines still there reaches index + 1, then the
+    // line within it.
+    std::size_t word = 0;
     std::int32_t rest = index + 1;
     for (std::size_t bit = topBit_; bit != 0; bit >>= 1) {
-        const std::size_t next = pos + bit;
+        const std::size_t next = word + bit;
         if (next < tree_.size() && tree_[next] < rest) {
-            pos = next;
+            word = next;
             rest -= tree_[next];
         }
     }
-    return pos;  // 0-based slot
+    return word * kWordBits + static_cast<std::size_t>(selectBit(present_[word], rest - 1));
 }
 
 bool ListLines::removeAt(std::int32_t index) {
     if (index < 0 || index >= count_) return false;
-    for (std::size_t k = slotOf(index) + 1; k < tree_.size(); k += k & (~k + 1)) --tree_[k];
+    const std::size_t slot = slotOf(index);
+    present_[slot / kWordBits] &= ~(std::uint64_t{1} << (slot % kWordBits));
+    for (std::size_t w = slot / kWordBits + 1; w < tree_.size(); w += w & (~w + 1)) --tree_[w];
     --count_;
     return true;
 }
 
 std::string ListLines::line(std::int32_t index) const {
-    const Span& s = spans_[slotOf(index)];
-    return text_.substr(s.begin, s.length);
+    const std::size_t begin = startOf(slotOf(index));
+    return text_.substr(begin, detail::findLineStop(text_.data(), begin, text_.size()) - begin);
 }
 
 bool ListLines::item(const TData& index, TData& out) const {
@@ -90,8 +134,11 @@ void THIListBox::handleInput(int point, TData& value, std::uint16_t) {
         // Only a regular file is opened: a folder, a pipe or a device named
         // like a test counts as missing, so loading it can never block.
         if (path.empty() || !services_.isRegularFile(path)) return;
+        // The old lines go before the file is read, so that two large tests
+        // never stand in memory together.
+        lines_.clear();
         std::optional<std::string> content = services_.readFile(path);
-        lines_.load(content ? platform::decodeTestFile(std::move(*content)).text : std::string());
+        if (content) lines_.load(platform::decodeTestFile(std::move(*content)).text);
     } else if (point == 1) {
         lines_.removeAt(value.toInteger());
     }

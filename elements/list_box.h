@@ -1,21 +1,98 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "elements/win.h"
 
 namespace kv {
 
-// The lines of a list box, handed out as an array. Lines are kept in the text
-// they were cut from; removing one only marks it gone, and a Fenwick tree over
-// the "still there" marks turns an index into a line in O(log n), so taking
-// a block out of a long test never moves the rest of the list.
+// How a line of a test file ends.
+enum class LineEnd : std::uint8_t {
+    CrLf,
+    Cr,
+    Lf,
+    None,  // the text ends without a break
+};
+
+namespace detail {
+
+// Where the first CR, LF or NUL at or after `i` stands, or `n`; eight bytes
+// at a time, since a test's lines are mostly long.
+inline std::size_t findLineStop(const char* data, std::size_t i, std::size_t n) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101u;
+        constexpr std::uint64_t highs = 0x8080808080808080u;
+        // The lowest flagged byte of each term is a real match (a borrow
+        // only runs upward), so the lowest of all is the first stop.
+        const auto zeroBytes = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, data + i, 8);
+            const std::uint64_t hit = zeroBytes(w) | zeroBytes(w ^ (ones * '\r')) | zeroBytes(w ^ (ones * '\n'));
+            if (hit != 0) return i + static_cast<std::size_t>(std::countr_zero(hit) / 8);
+        }
+    }
+    while (i < n && data[i] != '\r' && data[i] != '\n' && data[i] != '\0') ++i;
+    return i;
+}
+
+}  // namespace detail
+
+// Cuts a test file's text into lines, the one way the program does it. A line
+// ends at CR LF, at CR, or at LF (so CR CR LF ends a line and then an empty
+// one); a break at the very end adds no line, an empty line between two
+// breaks is a line. A NUL cuts its line there (the rest of it, up to the
+// break, is dropped), and a line that begins with a NUL ends the text.
+// Calls onLine(std::string_view line, std::size_t begin, LineEnd end) for
+// each line in file order; `begin` is where the line starts in `text`.
+template <class OnLine>
+void cutTestLines(std::string_view text, OnLine&& onLine) {
+    const char* const data = text.data();
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n && data[i] != '\0') {
+        const std::size_t begin = i;
+        i = detail::findLineStop(data, i, n);
+        const std::size_t end = i;
+        while (i < n && data[i] != '\r' && data[i] != '\n') ++i;
+        LineEnd how = LineEnd::None;
+        if (i < n) {
+            if (data[i++] == '\n') {
+                how = LineEnd::Lf;
+            } else if (i < n && data[i] == '\n') {
+                how = LineEnd::CrLf;
+                ++i;
+            } else {
+                how = LineEnd::Cr;
+            }
+        }
+        onLine(std::string_view(data + begin, end - begin), begin, how);
+    }
+}
+
+// The lines of a list box, handed out as an array. Lines stay in the text
+// they were cut from, each known by where it begins (4 bytes a line); one
+// bit a line tells whether it is still there, and a Fenwick tree over the
+// number still there in each word of 64 bits turns an index into a line in
+// O(log n). So a test of 100 million empty lines takes its text and about
+// 4.2 bytes a line, and taking a block out of a long test moves nothing.
 class ListLines : public TArray {
 public:
-    // Replaces every line by the lines of `text`, cut as a test file is cut.
-    void load(std::string text);
+    // The longest text it holds: a line's start is kept in 32 bits.
+    static constexpr std::size_t kMaxTextBytes = 0xFFFFFFFFu;
+
+    // Replaces every line by the lines of `text` (cutTestLines). A text
+    // longer than kMaxTextBytes cannot be held: then the list is left empty
+    // and the answer is false.
+    bool load(std::string text);
+    // Removes every line and gives their memory back.
     void clear();
     // Removes the line at `index`; false when there is none.
     bool removeAt(std::int32_t index);
@@ -29,15 +106,20 @@ public:
     std::int32_t itemCount() const override { return count_; }
 
 private:
-    struct Span {
-        std::size_t begin;
-        std::size_t length;
-    };
-    std::size_t slotOf(std::int32_t index) const;  // the k-th line still there
+    // Line starts are kept in chunks of a fixed size, filled in one pass
+    // over the text: nothing is copied or counted twice, and no more than
+    // one chunk stands empty.
+    static constexpr std::size_t kChunkBits = 16;
+    static constexpr std::size_t kChunkLines = std::size_t{1} << kChunkBits;
+    using Chunk = std::unique_ptr<std::uint32_t[]>;
+
+    std::size_t slotOf(std::int32_t index) const;  // the index-th line still there
+    std::size_t startOf(std::size_t slot) const { return starts_[slot >> kChunkBits][slot & (kChunkLines - 1)]; }
 
     std::string text_;
-    std::vector<Span> spans_;
-    std::vector<std::int32_t> tree_;  // Fenwick tree, 1-based, over the marks
+    std::vector<Chunk> starts_;           // where each line begins in text_
+    std::vector<std::uint64_t> present_;  // bit k of word w: line 64 w + k is still there
+    std::vector<std::int32_t> tree_;      // Fenwick tree, 1-based, over the set bits of each word
     std::int32_t count_ = 0;
     std::size_t topBit_ = 0;
 };
@@ -54,8 +136,10 @@ public:
                const platform::ControlSettings& controlSettings, Settings settings);
 
     // Loads a file whole: when the name is no regular file nothing changes;
-    // otherwise the lines are replaced (by none when it cannot be read). A
-    // UTF-8 file is converted to Windows-1251 first (decodeTestFile).
+    // otherwise the old lines go first, and then the file's lines take their
+    // place (none when it cannot be read, which a file larger than
+    // platform::kMaxFileBytes cannot). A UTF-8 file is converted to
+    // Windows-1251 first (decodeTestFile).
     InputRef doLoad() { return input(0); }
     // Removes the line with the event's index; a negative index or one past
     // the end removes nothing.

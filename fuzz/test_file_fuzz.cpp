@@ -1,5 +1,6 @@
-// A test file's bytes: how they are decoded, cut into lines, counted into
-// blocks by kvarnet-check, and how removing lines keeps the rest in order.
+// A test file's bytes: how they are decoded, cut into lines (each line's
+// start and end as told), counted into blocks by kvarnet-check, and how
+// removing lines keeps the rest in order.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,17 +18,18 @@ namespace {
 
 using kv::platform::TestFileEncoding;
 
-// The lines as the test file format tells it, cut the plain way.
+// The lines of a test file, cut the plain way: at CR LF, CR or LF; a NUL
+// cuts its line, a line that begins with one ends the text.
 std::vector<std::string> plainLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t i = 0;
     while (i < text.size() && text[i] != '\0') {
-        const std::size_t end = text.find('\r', i);
+        const std::size_t end = text.find_first_of("\r\n", i);
         const std::string whole = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
         lines.push_back(whole.substr(0, whole.find('\0')));
         if (end == std::string::npos) break;
         i = end + 1;
-        if (i < text.size() && text[i] == '\n') ++i;
+        if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
     }
     return lines;
 }
@@ -54,8 +56,7 @@ void checkLines(const kv::ListLines& lines, const std::vector<std::string>& expe
         FUZZ_CHECK(lines.item(kv::TData::integer(i), out));
         FUZZ_CHECK(out.kind() == kv::DataKind::String);
         FUZZ_CHECK(out.strValue() == expected[static_cast<std::size_t>(i)]);
-        FUZZ_CHECK(out.strValue().find('\r') == std::string::npos);
-        FUZZ_CHECK(out.strValue().find('\0') == std::string::npos);
+        FUZZ_CHECK(out.strValue().find_first_of(std::string("\r\n\0", 3)) == std::string::npos);
     }
     kv::TData out = kv::TData::integer(7);
     FUZZ_CHECK(!lines.item(kv::TData::integer(-1), out));
@@ -73,6 +74,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkDecoding(bytes, decoded);
 
     std::vector<std::string> expected = plainLines(decoded.text);
+    // Each line begins where told, and its break is the bytes after it.
+    std::size_t cut = 0, after = 0;
+    kv::cutTestLines(decoded.text, [&](std::string_view line, std::size_t begin, kv::LineEnd end) {
+        FUZZ_CHECK(cut < expected.size() && line == expected[cut]);
+        FUZZ_CHECK(begin >= after && decoded.text.compare(begin, line.size(), line) == 0);
+        const std::size_t brk = decoded.text.find_first_of("\r\n", begin);
+        const std::string_view shown = brk == std::string::npos ? std::string_view() : std::string_view(decoded.text).substr(brk, 2);
+        if (end == kv::LineEnd::None)
+            FUZZ_CHECK(brk == std::string::npos);
+        else if (end == kv::LineEnd::CrLf)
+            FUZZ_CHECK(shown == "\r\n");
+        else
+            FUZZ_CHECK(!shown.empty() && shown.front() == (end == kv::LineEnd::Cr ? '\r' : '\n') && shown != "\r\n");
+        after = begin + line.size();
+        ++cut;
+    });
+    FUZZ_CHECK(cut == expected.size());
     kv::ListLines lines;
     lines.load(decoded.text);
     checkLines(lines, expected);

@@ -7,6 +7,7 @@
 // Text crosses this layer as single-byte Windows-1251 bytes (the scheme's own
 // code page); an implementation converts at its edge.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,13 @@
 namespace kv::platform {
 
 using Bytes = std::string;  // Windows-1251 text, or raw bytes
+
+// The largest file the program reads: 256 MiB, far above any real test (a
+// test of a thousand questions is some 200 kB), yet small enough that a
+// file of nothing but line breaks (268 million empty lines) still fits in
+// memory with its list of lines, 1.4 GB in all. A larger file, a sparse file
+// of 64 GB too, counts as one that cannot be read.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
 
 struct Point {
     int x = 0;
@@ -67,6 +75,10 @@ struct ControlSettings {
 class Control {
 public:
     virtual ~Control() = default;
+    // A control greyed while it has the keyboard focus keeps the focus: keys
+    // then act on nothing until the user moves the focus with Tab or
+    // Shift+Tab (or a click), which goes on from the control's place. The
+    // window's access keys keep working meanwhile.
     virtual void setEnabled(bool enabled) = 0;
     virtual bool isEnabled() const = 0;
     virtual void setVisible(bool visible) = 0;
@@ -96,12 +108,17 @@ public:
     // each (Windows-1251): a digit answers on the main row and on the keypad,
     // a letter in either case. A key clicks the button as the mouse would,
     // and only while the button is enabled and visible; while a modal box is
-    // open the box takes the keys.
+    // open the box takes the keys. A letter typed while an enabled drop-down
+    // list has the keyboard focus is the list's own (it picks an item there);
+    // a digit is never a list's.
     virtual void setAccessKeys(const Bytes& keys) = 0;
 };
 
 // A selection-only drop-down list. The selection notice runs through the
-// message queue after the selection has changed.
+// message queue after the user has changed the selection: picking the
+// selected item again tells nothing, changes by the program (clear, append)
+// tell nothing. A letter typed while the list has the focus picks the next
+// item starting with it, as an arrow key would.
 class ComboBox : public virtual Control {
 public:
     virtual void clear() = 0;
@@ -327,6 +344,9 @@ public:
     virtual Bytes programFolder() = 0;
     virtual std::vector<DirEntry> listFolder(const Bytes& folder) = 0;
     virtual bool isRegularFile(const Bytes& path) = 0;
+    // The whole file as bytes; nothing when it cannot be read, and a file of
+    // more than kMaxFileBytes cannot: no more than that is ever read or held,
+    // whatever size the file claims.
     virtual std::optional<Bytes> readFile(const Bytes& path) = 0;
 
     // Milliseconds since midnight, universal time.

@@ -8,8 +8,8 @@ chance in a quarter of the blocks. When the right answer (the first one of a
 block) is strictly the longest in more than a quarter of the blocks, that
 user scores more than chance without knowing anything: the file fails.
 
-The file is read the way the program reads a test: UTF-8 when it begins with
-a byte-order mark or is well-formed UTF-8 holding a byte above 0x7F, else
+The file is read the way the program reads a test: UTF-8 (a byte-order
+mark dropped) when it is well-formed UTF-8 holding a byte above 0x7F, else
 Windows-1251; lines end at CR LF, CR or LF; blocks of six lines (head,
 question, right answer, three wrong answers); a line's value is everything
 after its first "=". A line without "=" keeps the value read before it, as
@@ -28,11 +28,10 @@ BLOCK_LINES = 6
 
 
 def decode(data):
-    if data.startswith(b"\xef\xbb\xbf"):
-        return data[3:].decode("utf-8", errors="replace")
     if any(b > 0x7F for b in data):
         try:
-            return data.decode("utf-8")
+            text = data.decode("utf-8")
+            return text[1:] if text.startswith("\ufeff") else text
         except UnicodeDecodeError:
             pass
     return data.decode("cp1251", errors="replace")

@@ -5,7 +5,9 @@
 # cannot beat, with their ratio. Figures are medians of repeated runs.
 #
 #   1. kv_bench (Google Benchmark), repetitions randomly interleaved, under
-#      Xvfb so that window shapes are measured on a real X server;
+#      Xvfb so that window shapes are measured on a real X server (it writes
+#      a 100 MB file of CR bytes to /tmp while it runs, for the memory a
+#      test of 100 million empty lines takes);
 #   2. the start-up time and peak memory of the program beside an empty Qt
 #      window (kv_empty_window), started the same way (Xvfb with openbox, a
 #      D-Bus session), interleaved; the program's reveal from its own trace;

@@ -14,6 +14,10 @@ import statistics
 import sys
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+# The keys of a benchmark's JSON entry that are no user counter.
+NOT_COUNTERS = {"name", "family_index", "per_family_instance_index", "run_name", "run_type", "repetitions",
+                "repetition_index", "threads", "iterations", "real_time", "cpu_time", "time_unit",
+                "aggregate_name", "aggregate_unit", "error_occurred", "error_message", "label"}
 
 
 def fmt_time(seconds):
@@ -39,6 +43,7 @@ class Benchmarks:
 
     def __init__(self, path):
         self.wall, self.cpu, self.cv, self.errors = {}, {}, {}, {}
+        self.counters = {}  # name -> {counter: median}
         self.repetitions = 0
         self.context = {}
         if not os.path.exists(path):
@@ -57,14 +62,19 @@ class Benchmarks:
                 self.wall[name] = b["real_time"] * scale
                 self.cpu[name] = b["cpu_time"] * scale
                 self.repetitions = max(self.repetitions, b.get("repetitions", 0))
+                self.counters[name] = {k: v for k, v in b.items() if k not in NOT_COUNTERS}
             elif kind == "cv":
                 self.cv[name] = b["real_time"]
             elif kind is None and name not in self.wall:  # a single repetition
                 self.wall[name] = b["real_time"] * scale
                 self.cpu[name] = b["cpu_time"] * scale
+                self.counters[name] = {k: v for k, v in b.items() if k not in NOT_COUNTERS}
 
     def get(self, name):
         return self.wall.get(name)
+
+    def counter(self, name, counter):
+        return self.counters.get(name, {}).get(counter)
 
 
 def read_startup(path):
@@ -134,6 +144,13 @@ def main():
     bench_row("load 100,000-block test + first question", "BM_LoadLargeTestAndShowItsFirstQuestion/100000",
               "BM_CopyAndFindLineEnds/100000", "<= 150 ms", 150e-3)
     bench_row("decode 10 MB UTF-8 test file", "BM_DecodeUtf8TestFile", "BM_CopyUtf8TestFile", "- (report)")
+    crs = "BM_LoadHundredMillionEmptyLines/iterations:1"
+    bench_row("load 100 MB of CR bytes (100 M empty lines)", crs, "BM_ReadHundredMegabyteFile/iterations:1",
+              "- (report)")
+    row("  its memory a line beyond the text", bench.counter(crs, "bytes_per_line"), None, "<= 8 bytes", 8,
+        fmt=lambda b: f"{b:.2f} bytes")
+    row("  its peak RSS growth", bench.counter(crs, "peak_MB"), 100e6 / 2**20,
+        "- (report; floor: the text, 95.4 MB)", fmt=lambda mb: f"{mb:.0f} MB")
     bench_row("dial step (blocks around the needle)", "BM_GaugeStep/QtPainter", "BM_NeedleAndHubOnly",
               "<= 20 ms (1/10 of the 200 ms period)", 20e-3)
     bench_row("dial created (static layer + value 0)", "BM_GaugeCreate", None, "- (report)")
@@ -187,7 +204,9 @@ def main():
     # --- what the figures are made of -----------------------------------------------------
     print()
     print("Floors: answer chain - the same click with nothing linked to the button; load - the file's bytes")
-    print("copied and searched once for line ends; decode - the copy of the bytes; dial step - needle and hub")
+    print("copied and searched once for line ends; decode - the copy of the bytes; 100 MB of CR bytes - the")
+    print("file read into memory and no more (its memory: peak resident growth while the list loads it, less")
+    print("the file's bytes, per line); dial step - needle and hub")
     print("alone drawn over the step's blocks and averaged down, the static picture copied (the step with the")
     print("face under the needle for free); frames - the 180 wedges made into bare QRegions, nothing subtracted;")
     print("frame shown - the same frames on a bare window of the same size and frame (no menu, no controls);")

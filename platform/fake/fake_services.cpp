@@ -32,16 +32,21 @@ bool FakeButton::click() {
     return true;
 }
 
+namespace {
+// A Windows-1251 letter as its capital: Cyrillic capitals at 0xC0-0xDF with
+// the small ones 32 above, Ё 0xA8 and ё 0xB8; Latin ones as ASCII.
+char foldCase(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0xE0) return static_cast<char>(u - 0x20);
+    if (u == 0xB8) return static_cast<char>(0xA8);
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    return c;
+}
+}  // namespace
+
 bool FakeButton::hasAccessKey(char key) const {
-    // Windows-1251 letters: Cyrillic capitals at 0xC0-0xDF, small ones 32 above; Latin ones as ASCII.
-    auto fold = [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0xE0) return static_cast<char>(u - 0x20);
-        if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-        return c;
-    };
     for (char k : accessKeys)
-        if (fold(k) == fold(key)) return true;
+        if (foldCase(k) == foldCase(key)) return true;
     return false;
 }
 
@@ -63,12 +68,24 @@ Bytes FakeComboBox::itemText(int i) const {
 
 bool FakeComboBox::select(int index) {
     if (!isEnabled() || index < 0 || index >= count()) return false;
+    if (index == selected_) return true;
     selected_ = index;
     if (onSelect_) {
         auto handler = onSelect_;
         services_.post([handler, index, alive = std::weak_ptr<bool>(alive_)] {
             if (!alive.expired()) handler(index);
         });
+    }
+    return true;
+}
+
+bool FakeComboBox::typeLetter(char letter) {
+    if (!isEnabled()) return false;
+    const int n = count();
+    for (int step = 1; step <= n; ++step) {
+        const int i = (selected_ + step + n) % n;
+        const Bytes& item = items[static_cast<std::size_t>(i)];
+        if (!item.empty() && foldCase(item[0]) == foldCase(letter)) return select(i);
     }
     return true;
 }
@@ -170,6 +187,10 @@ void FakeWindow::chooseMenu(int index) {
 
 bool FakeWindow::pressKey(char key) {
     if (services_.openBoxes > 0 || !visible_) return false;
+    const auto u = static_cast<unsigned char>(key);
+    const bool letter = u > ' ' && u != 0x7F && !(key >= '0' && key <= '9');
+    if (auto* list = dynamic_cast<FakeComboBox*>(focus); list && list->isEnabled() && letter)
+        return list->typeLetter(key);
     for (Control* c : children_)
         if (auto* b = dynamic_cast<FakeButton*>(c); b && b->hasAccessKey(key) && b->isEnabled() && b->isVisible())
             return b->click();
@@ -524,7 +545,7 @@ bool FakeServices::isRegularFile(const Bytes& path) {
 
 std::optional<Bytes> FakeServices::readFile(const Bytes& path) {
     const Entry* e = find(path);
-    if (!e || e->isFolder || !e->regular || !e->readable) return std::nullopt;
+    if (!e || e->isFolder || !e->regular || !e->readable || e->content.size() > maxFileBytes) return std::nullopt;
     return e->content;
 }
 

@@ -77,8 +77,13 @@ public:
     Bytes itemText(int i) const override;
     void setOnSelect(std::function<void(int)> h) override { onSelect_ = std::move(h); }
     // A user's choice: the selection changes now, the notice arrives through
-    // the message queue. Ignored when disabled or out of range.
+    // the message queue; picking the selected item again changes nothing and
+    // tells nothing. Ignored when disabled or out of range.
     bool select(int index);
+    // A letter typed while the list has the focus: the next item after the
+    // selected one (the first when none is) that starts with it, in either
+    // case, is chosen as by select(). False when the list is disabled.
+    bool typeLetter(char letter);
     // Selects the first item with this text.
     bool selectText(const Bytes& text);
     std::vector<Bytes> items;
@@ -179,8 +184,13 @@ public:
     void chooseMenu(int index);
     // The user presses a key (a Windows-1251 character) in this window: the
     // button with that access key is clicked; false when nothing took the key.
-    // While a modal box is open the box takes it.
+    // While a modal box is open the box takes it; while an enabled drop-down
+    // list has the focus, a key that types a letter (no digit, no blank) is
+    // the list's (typeLetter).
     bool pressKey(char key);
+    // The control that has the keyboard focus (nullptr: none). A greyed
+    // control keeps it.
+    Control* focus = nullptr;
 
     // A control by its creation order among this window's children.
     Control* child(std::size_t i) const { return children_.at(i); }
@@ -263,6 +273,7 @@ public:
         Bytes content;
     };
     std::vector<Entry> entries;  // in listing order
+    std::size_t maxFileBytes = kMaxFileBytes;  // a larger file cannot be read
     void addFile(const Bytes& name, const Bytes& content) { entries.push_back({name, false, true, true, content}); }
     void addFolder(const Bytes& name) { entries.push_back({name, true, false, true, {}}); }
     void removeFile(const Bytes& name);

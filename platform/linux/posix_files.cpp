@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -188,7 +189,7 @@ bool isRegularFile(const Bytes& path) {
     return disk && regular(*disk);
 }
 
-std::optional<Bytes> readFile(const Bytes& path) {
+std::optional<Bytes> readFile(const Bytes& path, std::size_t maxBytes) {
     const auto disk = resolve(path);
     if (!disk || !regular(*disk)) return std::nullopt;
     // Non-blocking, and checked again once open: the name may have been
@@ -196,17 +197,26 @@ std::optional<Bytes> readFile(const Bytes& path) {
     const int fd = open(disk->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return std::nullopt;
     }
+    // The size is a hint only (a file may grow or shrink while it is read,
+    // a file of the system may tell 0): at most one byte past the limit is
+    // read, which tells that the file is too large.
     Bytes content;
     content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const std::size_t left = maxBytes - content.size();
+        const std::size_t room = left < sizeof buffer ? left + 1 : sizeof buffer;
+        const ssize_t n = read(fd, buffer, room);
         if (n > 0) {
             content.append(buffer, static_cast<std::size_t>(n));
+            if (content.size() > maxBytes) {
+                ::close(fd);
+                return std::nullopt;
+            }
         } else if (n == 0) {
             break;
         } else if (errno != EINTR) {

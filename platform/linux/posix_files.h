@@ -50,6 +50,8 @@ std::vector<DirEntry> listFolder(const Bytes& folder);
 // Only a regular file counts: a FIFO, device or socket is treated as missing,
 // so that reading it never blocks.
 bool isRegularFile(const Bytes& path);
-std::optional<Bytes> readFile(const Bytes& path);
+// The whole file; nothing when it cannot be read or holds more than
+// `maxBytes` (no more than that is ever read).
+std::optional<Bytes> readFile(const Bytes& path, std::size_t maxBytes = kMaxFileBytes);
 
 }  // namespace kv::platform::os

@@ -4,9 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_window.h"
 
 namespace kv::platform::qt {
 
@@ -122,8 +124,22 @@ void MenuStrip::leaveKeyboardMode() {
     if (!keyboard_) return;
     keyboard_ = false;
     setHighlighted(-1);
-    if (focusBefore_ && focusBefore_ != this) focusBefore_->setFocus(Qt::MenuBarFocusReason);
+    if (focusBefore_ && focusBefore_ != this) giveFocusBack(focusBefore_);
     focusBefore_ = nullptr;
+}
+
+void MenuStrip::giveFocusBack(QWidget* widget) {
+    auto* frame = dynamic_cast<WindowWidget*>(window());
+    if (widget->isEnabled() || !frame) {
+        widget->setFocus(Qt::MenuBarFocusReason);
+        return;
+    }
+    // A greyed control that had the focus gets it back greyed: Qt gives no
+    // focus to a disabled widget, so it is enabled for the moment of taking it.
+    widget->setEnabled(true);
+    widget->setFocus(Qt::MenuBarFocusReason);
+    const QScopedValueRollback hold(frame->holdFocus, true);
+    widget->setEnabled(false);
 }
 
 void MenuStrip::keyPressEvent(QKeyEvent* event) {

@@ -39,6 +39,8 @@ private:
     int itemAt(QPoint p) const;
     void setHighlighted(int index);
     void leaveKeyboardMode();
+    // Back to the control that had the focus before the keyboard came here.
+    void giveFocusBack(QWidget* widget);
     void choose(int index);
 
     MenuBarSettings settings_;

@@ -6,11 +6,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QShortcut>
 
 #include <utility>
 
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_window.h"
 
 namespace kv::platform::qt {
 
@@ -85,7 +88,15 @@ QtControl::QtControl(QWidget* widget, const ControlSettings& s) : widget_(widget
 QtControl::~QtControl() { delete widget_.data(); }
 
 void QtControl::setEnabled(bool enabled) {
-    if (widget_) widget_->setEnabled(enabled);
+    if (!widget_) return;
+    auto* window = dynamic_cast<WindowWidget*>(widget_->window());
+    if (enabled || !window) {
+        widget_->setEnabled(enabled);
+        return;
+    }
+    // A control greyed while it has the focus keeps it (see WindowWidget).
+    const QScopedValueRollback hold(window->holdFocus, true);
+    widget_->setEnabled(false);
 }
 
 bool QtControl::isEnabled() const { return widget_ && widget_->isEnabledTo(widget_->parentWidget()); }
@@ -186,8 +197,51 @@ void QtButton::setAccessKeys(const Bytes& keys) {
 
 // ---------------------------------------------------------------- combo box
 
+namespace {
+// A drop-down list that keeps the letters typed while it has the focus: a
+// letter picks the next item after the selected one that starts with it (in
+// either case, going round to the first), each letter a search of its own,
+// and a window shortcut on the same key gives way. Digits and keys with Ctrl
+// or Alt stay shortcuts; a greyed list takes no key.
+class ChoiceBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && isEnabled() && typesLetter(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QComboBox::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!typesLetter(*event)) {
+            QComboBox::keyPressEvent(event);
+            return;
+        }
+        const int n = count();
+        for (int step = 1; step <= n; ++step) {
+            const int i = (currentIndex() + step + n) % n;
+            if (itemText(i).startsWith(event->text(), Qt::CaseInsensitive)) {
+                setCurrentIndex(i);
+                break;
+            }
+        }
+        event->accept();
+    }
+
+private:
+    static bool typesLetter(const QKeyEvent& key) {
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        const QString text = key.text();
+        return text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace() && !text.at(0).isDigit();
+    }
+};
+}  // namespace
+
 QtComboBox::QtComboBox(QWidget* parent, const ControlSettings& s)
-    : QtControl(new QComboBox(parent), s), box_(static_cast<QComboBox*>(widget())) {
+    : QtControl(new ChoiceBox(parent), s), box_(static_cast<QComboBox*>(widget())) {
     box_->setEditable(false);
     setColors(QPalette::Button, s.color, QPalette::ButtonText, s.font.color);
     setColors(QPalette::Base, s.color, QPalette::Text, s.font.color);
@@ -195,18 +249,26 @@ QtComboBox::QtComboBox(QWidget* parent, const ControlSettings& s)
     // The drop-down list is a window of its own: palettes do not reach it by themselves.
     box_->view()->window()->setPalette(box_->palette());
     box_->view()->setPalette(box_->palette());
-    // Only the user's choice is reported, after the selection has changed.
-    QObject::connect(
-        box_, &QComboBox::activated, box_,
-        [this](int index) {
-            if (onSelect_) onSelect_(index);
-        },
-        Qt::QueuedConnection);
+    // Only a change of the selection by the user is reported (picking the
+    // selected item again is none), through the event queue after the change.
+    QObject::connect(box_, &QComboBox::currentIndexChanged, box_, [this](int index) {
+        if (programChanges_ || index < 0) return;
+        QMetaObject::invokeMethod(
+            box_,
+            [this, index] {
+                if (onSelect_) onSelect_(index);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void QtComboBox::clear() { box_->clear(); }
+void QtComboBox::clear() {
+    const QScopedValueRollback quiet(programChanges_, true);
+    box_->clear();
+}
 
 void QtComboBox::append(const Bytes& item) {
+    const QScopedValueRollback quiet(programChanges_, true);
     const bool none = box_->currentIndex() < 0;
     // The item keeps its own bytes: a name that was no UTF-8 on disk may
     // hold a byte that no character stands for (0x98), and only these bytes

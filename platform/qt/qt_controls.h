@@ -61,7 +61,8 @@ public:
     QtButton(QWidget* parent, const ControlSettings& s, const Bytes& caption);
     void setOnClick(std::function<void()> handler) override { onClick_ = std::move(handler); }
     // Window shortcuts of the button: they match only while it is enabled and
-    // visible and its window is the active one (not while a modal box is open).
+    // visible and its window is the active one (not while a modal box is open),
+    // and a letter not while a drop-down list that takes it has the focus.
     void setAccessKeys(const Bytes& keys) override;
 
 private:
@@ -69,7 +70,9 @@ private:
 };
 
 // A drop-down list the user can only choose from. Appending to an empty list
-// selects nothing; the user's choice is reported through the event queue.
+// selects nothing; a change of the selection by the user (a pick in the
+// dropped-down list, an arrow key, a typed letter) is reported through the
+// event queue. While it has the focus it keeps the letters typed.
 class QtComboBox : public QtControl, public ComboBox {
 public:
     QtComboBox(QWidget* parent, const ControlSettings& s);
@@ -83,6 +86,7 @@ public:
 private:
     QComboBox* box_;
     std::function<void(int)> onSelect_;
+    bool programChanges_ = false;  // set while the program changes the items
 };
 
 // A list that holds strings for the scheme and is never shown.

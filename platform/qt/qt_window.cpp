@@ -90,6 +90,16 @@ void WindowWidget::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+// A greyed control keeps the focus, as the window system the program was
+// made for keeps it: keys then reach nothing that acts (Space presses no
+// other button) until the user moves the focus, and Tab and Shift+Tab go on
+// from the greyed control's place in the tab order. Qt would move the focus
+// to the next enabled control by asking here.
+bool WindowWidget::focusNextPrevChild(bool next) {
+    if (holdFocus) return true;
+    return QWidget::focusNextPrevChild(next);
+}
+
 void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
     if (menu && altAlone_ && event->key() == Qt::Key_Alt) {
         altAlone_ = false;
@@ -103,7 +113,11 @@ void WindowWidget::keyReleaseEvent(QKeyEvent* event) {
 
 QtWindow::QtWindow(WindowRegistry& registry, const WindowSettings& s, QtWindow* owner) : registry_(registry) {
     const Qt::WindowFlags buttons = s.sizeable ? Qt::WindowMinMaxButtonsHint : Qt::WindowMinimizeButtonHint;
-    widget_ = new WindowWidget(owner ? owner->widget() : nullptr,
+    // No window of the toolkit's own parent: a box modal to the owner blocks
+    // the owner's whole family of windows in Qt, and the information windows
+    // must stay usable while a verdict box is open on the main window. (A
+    // plain window is not transient for its parent on X11 either.)
+    widget_ = new WindowWidget(nullptr,
                                Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | buttons);
     handle_ = registry_.add(this);
@@ -119,6 +133,9 @@ QtWindow::QtWindow(WindowRegistry& registry, const WindowSettings& s, QtWindow* 
         const QImage picture(reinterpret_cast<const uchar*>(icon->pixels.data()), icon->width, icon->height,
                              icon->width * 4, QImage::Format_ARGB32);
         widget_->setWindowIcon(QPixmap::fromImage(picture));
+    } else if (owner && owner->widget()) {
+        // A window without an icon of its own shows its owner's.
+        widget_->setWindowIcon(owner->widget()->windowIcon());
     }
 
     // The main window has its menu bar from the start: the client area keeps its size.

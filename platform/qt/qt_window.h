@@ -34,6 +34,9 @@ public:
 
     std::function<void()> onCloseRequest;
     bool closing = false;  // set by QtWindow::close(): the close is carried out
+    // Set while a control is greyed: if it has the focus, the focus stays on
+    // it instead of moving on to the next control by itself.
+    bool holdFocus = false;
     MenuStrip* menu = nullptr;
     QWidget* client = nullptr;
     QPointer<QWidget> fill;  // a control that fills the client area
@@ -45,6 +48,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     bool altAlone_ = false;  // Alt is down and no other key came since
@@ -52,7 +56,9 @@ private:
 
 class QtWindow : public Window {
 public:
-    // The main window when `owner` is null; else a window owned by it.
+    // The main window when `owner` is null; else a window owned by it. An
+    // owned window is a top-level window of its own for the toolkit too, so
+    // that a box modal to its owner leaves it usable.
     QtWindow(WindowRegistry& registry, const WindowSettings& s, QtWindow* owner);
     ~QtWindow() override;
     QtWindow(const QtWindow&) = delete;

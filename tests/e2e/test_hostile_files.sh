@@ -2,8 +2,11 @@
 # The real program (Xvfb, openbox, its own D-Bus session with the
 # accessibility bus) in a folder full of things that are no good tests: a
 # FIFO, a folder, an empty file, binary bytes, 200 MB of real lines, 200 MB
-# of NULs, a file it may not read, names that are no UTF-8 or hold \ : * ?,
-# a dangling symbolic link and a loop of two. The test list holds exactly the
+# of NULs, 64 GB (sparse) named like a test and named ".ini" (the file the
+# program loads at its start, before any test is chosen), a file it may not
+# read, names that are no UTF-8 or hold \ : * ?, a dangling symbolic link
+# and a loop of two. The program comes up showing "NULL" in the answers (a
+# file too large to hold counts as unreadable). The test list holds exactly the
 # entries the catalogue rules give (a name ending in .ini in any letter case,
 # not beginning with a dot, no folder); each of them is chosen in turn with
 # the keyboard, and after each the program is alive and answers. At last a
@@ -62,6 +65,9 @@ yes "[b]"$'\r'"Q=The big test $long"$'\r'"A=right $long"$'\r'"B=wrong $long"$'\r
     head -c 200M >"$app/big.ini"
 # 200 MB of NULs, sparse: a line that begins with a NUL ends the text.
 truncate -s 200M "$app/zeros.ini"
+# Far more than the program holds, sparse (no disk): it reads none of it.
+truncate -s 64G "$app/huge.ini"
+truncate -s 64G "$app/.ini"
 block 1 "Locked" >"$app/locked.ini"
 chmod 000 "$app/locked.ini"
 block 1 "Not UTF-8" >"$app/"$'\xff\xfe'".ini"
@@ -75,7 +81,7 @@ ln -s missing-target.ini "$app/dangling.ini"
 ln -s loop2.ini "$app/loop1.ini"
 ln -s loop1.ini "$app/loop2.ini"
 ln -s /dev/zero "$app/zero.ini"  # a device: reading it would never end
-expected=$(printf '%s\n' good x empty binary big zeros locked 'яю' $'\xef\xbf\xbd' 'a\b' 'c:d' 'e*f' 'g?h' UPPER dangling loop1 \
+expected=$(printf '%s\n' good x empty binary big zeros huge locked 'яю' $'\xef\xbf\xbd' 'a\b' 'c:d' 'e*f' 'g?h' UPPER dangling loop1 \
     loop2 zero | sort)
 
 # --- the program, in a D-Bus session of its own with the accessibility bus -----------
@@ -104,6 +110,8 @@ alive() { [ ! -s "$out/main.status" ] && kill -0 "$(cat "$out/main.pid")" 2>/dev
 wait_for 60 has_window "$title" || fail "no window titled '$title'"
 window=$(find_window "$title")
 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+# The 64 GB ".ini" loaded at the start is unreadable: the answers show NULL.
+probe label NULL || fail "the start with a 64 GB .ini does not show NULL in the answers"
 
 # --- the list -------------------------------------------------------------------------
 items=$(probe items) || fail "the test list could not be read: $items"
@@ -124,6 +132,7 @@ while IFS= read -r name; do
         probe choose $n || fail "choosing entry $n ($name)"
     fi
     alive || fail "the program ended after choosing $name"
+    [ "$name" = huge ] && echo "choosing the 64 GB test: memory at its peak so far $(awk '/VmHWM/ {print $2, $3}' "/proc/$(cat "$out/main.pid")/status")"
     case $name in
         good | UPPER | 'яю' | $'\xef\xbf\xbd' | 'a\b' | 'c:d' | 'e*f' | 'g?h')
             # A whole block: its question is on display.

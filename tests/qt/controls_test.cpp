@@ -1,5 +1,6 @@
 // The controls of a window's client area.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -141,6 +142,41 @@ TEST_F(ControlsTest, ComboReportsTheUsersChoiceThroughTheQueue) {
     QApplication::processEvents();
     EXPECT_EQ(combo->selectedIndex(), -1);
     EXPECT_EQ(notices.size(), 2u);  // changes by the program are not reported
+}
+
+// Picking the selected item again in the dropped-down list is no change and
+// tells nothing; after the list is rebuilt nothing is selected, so any pick
+// is one.
+TEST_F(ControlsTest, ComboReportsOnlyAChangedChoice) {
+    auto combo = window->createComboBox(control({5, 505, 290, 21}, 0x00F0CAA6));
+    for (const char* item : {"a", "b"}) combo->append(cp(item));
+    std::vector<int> notices;
+    combo->setOnSelect([&](int index) { notices.push_back(index); });
+    auto* box = static_cast<QComboBox*>(widgetOf(*combo));
+    box->setFocus();
+    // Opens the list, moves the highlight to item `index` and picks it with Enter.
+    auto pick = [&](int index) {
+        box->showPopup();
+        EXPECT_TRUE(eventually([&] { return box->view()->isVisible(); }));
+        box->view()->setCurrentIndex(box->model()->index(index, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        EXPECT_FALSE(box->view()->isVisible());
+        // A notice, if any, is queued by now; let it through.
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+
+    pick(0);
+    ASSERT_EQ(notices, std::vector<int>{0});
+    pick(0);
+    EXPECT_EQ(notices, std::vector<int>{0});
+    pick(1);
+    EXPECT_EQ(notices, (std::vector<int>{0, 1}));
+
+    combo->clear();
+    for (const char* item : {"a", "b"}) combo->append(cp(item));
+    pick(1);
+    EXPECT_EQ(notices, (std::vector<int>{0, 1, 1}));
 }
 
 TEST_F(ControlsTest, ComboGivesBackEachItemByteForByte) {

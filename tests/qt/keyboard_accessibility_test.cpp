@@ -93,6 +93,113 @@ TEST_F(AnswerKeysTest, AnOpenBoxTakesTheKeys) {
     EXPECT_TRUE(clicks.empty());
 }
 
+// With the test list focused a letter picks the next item starting with it
+// and answers nothing; a digit answers all the same, on either row. A greyed
+// list that kept the focus takes no letter: the letters answer again.
+TEST_F(AnswerKeysTest, LettersAreTheFocusedListsOwnDigitsAnswer) {
+    auto list = window->createComboBox(control({5, 505, 290, 21}));
+    for (const char* item : {"Вода", "Газ", "горение"}) list->append(cp(item));
+    std::vector<int> picks;
+    list->setOnSelect([&](int index) { picks.push_back(index); });
+    QWidget* box = widgetOf(*list);
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    auto type = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        pressIn(QApplication::focusWidget(), key, modifiers);
+    };
+
+    type(0x0413);  // Г
+    EXPECT_TRUE(eventually([&] { return picks == std::vector<int>{1}; }));
+    type(0x0413);
+    EXPECT_TRUE(eventually([&] { return picks == (std::vector<int>{1, 2}); }));
+    type(0x0412);  // В
+    EXPECT_TRUE(eventually([&] { return picks == (std::vector<int>{1, 2, 0}); }));
+    EXPECT_TRUE(clicks.empty());
+
+    type(Qt::Key_1);
+    type(Qt::Key_4, Qt::KeypadModifier);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 4}));
+    EXPECT_EQ(list->selectedIndex(), 0);
+
+    list->setEnabled(false);  // as the first answer locks it
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    type(0x0411);  // Б
+    EXPECT_EQ(clicks, (std::vector<int>{1, 4, 2}));
+    QApplication::processEvents();
+    EXPECT_EQ(picks.size(), 3u);
+}
+
+// A control greyed while it has the focus keeps it, so that no other control
+// takes the next Space or Enter (least of all the site button that follows
+// in the tab order). Tab and Shift+Tab go on from the greyed control's
+// place, and the answer keys of the other buttons still answer.
+TEST_F(AnswerKeysTest, AGreyedControlKeepsTheFocus) {
+    auto list = window->createComboBox(control({5, 505, 290, 21}));
+    auto retry = window->createButton(control({485, 424, 240, 55}), cp("Попробовать еще раз"));
+    auto site = window->createBitButton(control({300, 505, 290, 20}), {cp("Ливарта"), 0xFF0000, 0xFF0000, {}});
+    int retries = 0, siteClicks = 0;
+    retry->setOnClick([&] { ++retries; });
+    site->setOnClick([&] { ++siteClicks; });
+
+    const struct {
+        const char* name;
+        Control* greyed;
+        Qt::Key move;
+        Control* next;
+    } cases[] = {
+        {"answer button, Tab", buttons[3].get(), Qt::Key_Tab, list.get()},
+        {"answer button, Shift+Tab", buttons[3].get(), Qt::Key_Backtab, buttons[2].get()},
+        {"test list, Shift+Tab", list.get(), Qt::Key_Backtab, buttons[3].get()},
+        {"retry button, Shift+Tab", retry.get(), Qt::Key_Backtab, list.get()},
+        {"retry button, Tab", retry.get(), Qt::Key_Tab, site.get()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& b : buttons) b->setEnabled(true);
+        list->setEnabled(true);
+        retry->setEnabled(true);
+        widgetOf(*c.greyed)->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), widgetOf(*c.greyed));
+        c.greyed->setEnabled(false);
+        EXPECT_EQ(QApplication::focusWidget(), widgetOf(*c.greyed));
+
+        clicks.clear();
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_EQ(retries + siteClicks, 0);
+        pressIn(QApplication::focusWidget(), Qt::Key_2);
+        EXPECT_EQ(clicks, std::vector<int>{2});
+
+        QTest::keyClick(QApplication::focusWidget(), c.move == Qt::Key_Backtab ? Qt::Key_Tab : c.move,
+                        c.move == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), widgetOf(*c.next));
+    }
+}
+
+// The menu bar taken by the keyboard (F10) and left again (Escape) gives the
+// focus back to the greyed control that had it, greyed.
+TEST_F(AnswerKeysTest, LeavingTheMenuBarGivesTheFocusBackToAGreyedControl) {
+    MenuBarSettings m;
+    m.items = {cp("О программе"), cp("Лицензионное соглашение")};
+    window->setMenuBar(m, [](int) {});
+    QWidget* greyed = widgetOf(*buttons[3]);
+    greyed->setFocus(Qt::TabFocusReason);
+    buttons[3]->setEnabled(false);
+    ASSERT_EQ(QApplication::focusWidget(), greyed);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    ASSERT_EQ(QApplication::focusWidget(), qtWindow().menuStrip());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), greyed);
+    EXPECT_FALSE(buttons[3]->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widgetOf(*buttons[0]));  // round to the first
+    EXPECT_TRUE(clicks.empty());
+}
+
 // Tab goes through the controls in creation order, past greyed ones and
 // labels; Space presses the button that has the focus.
 TEST_F(AnswerKeysTest, TabFollowsTheCreationOrderAndSpacePresses) {

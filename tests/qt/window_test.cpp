@@ -2,11 +2,14 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QWidget>
 
 #include "platform/bitmap_file.h"
 #include "platform/qt/menu_strip.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/resources.h"
 #include "qt_test_support.h"
@@ -47,19 +50,24 @@ TEST(Windows, TheWindowIconIsThePictureInstalledForTheDesktop) {
     EXPECT_FALSE(dynamic_cast<QtWindow&>(*window).widget()->windowIcon().isNull());
 }
 
-TEST(Windows, SecondaryWindowIsOwnedSizeableAndItsMemoFillsIt) {
+TEST(Windows, SecondaryWindowIsSizeableShowsItsOwnersIconAndItsMemoFillsIt) {
     QtServices services;
-    auto main = services.createMainWindow(mainWindowSettings());
+    WindowSettings withIcon = mainWindowSettings();
+    withIcon.icon = "ICON0";
+    auto main = services.createMainWindow(withIcon);
     WindowSettings s;
     s.rect = {35, 105, 436, 163};
     s.caption = cp("Помощь");
     s.sizeable = true;
+    s.icon = "ASMA";  // no icon of the program
     auto help = services.createSecondaryWindow(*main, s);
     auto& w = dynamic_cast<QtWindow&>(*help);
     auto memo = help->createMemo(control({0, 0, 428, 129}, 0x00F0FBFF, {"MS Sans Serif", 8, 0, 0x00800000, 1}));
     memo->setText(cp("Первая строка\r\nвторая"));
 
-    EXPECT_EQ(w.widget()->parentWidget(), dynamic_cast<QtWindow&>(*main).widget());
+    const QImage ownersIcon = dynamic_cast<QtWindow&>(*main).widget()->windowIcon().pixmap(32).toImage();
+    EXPECT_FALSE(ownersIcon.isNull());
+    EXPECT_EQ(w.widget()->windowIcon().pixmap(32).toImage(), ownersIcon);
     EXPECT_TRUE(w.widget()->windowFlags() & Qt::WindowMaximizeButtonHint);
     memo->setAccessibleName(cp("Справка"));
     // The editor is made when the window is first shown, not before.
@@ -80,6 +88,49 @@ TEST(Windows, SecondaryWindowIsOwnedSizeableAndItsMemoFillsIt) {
     w.widget()->resize(600, 400);
     ASSERT_TRUE(eventually([&] { return edit->mapTo(w.widget(), QPoint(0, 0)) == w.clientArea()->geometry().topLeft() &&
                                         edit->size() == w.clientArea()->size() && edit->width() == 600; }));
+}
+
+// A box modal to the main window blocks the main window alone: the windows
+// it owns (help, licence) still take the mouse, for scrolling, moving or
+// closing them.
+TEST(Windows, ABoxOnTheMainWindowLeavesItsOwnedWindowsUsable) {
+    QtServices services;
+    auto main = services.createMainWindow(mainWindowSettings());
+    WindowSettings s;
+    s.rect = {35, 105, 436, 163};
+    s.caption = cp("Помощь");
+    s.sizeable = true;
+    auto help = services.createSecondaryWindow(*main, s);
+    auto inMain = main->createButton(control({5, 162, 35, 80}), cp("А"));
+    auto inHelp = help->createButton(control({5, 5, 100, 30}), cp("Закрыть"));
+    std::vector<std::string> clicks;
+    inMain->setOnClick([&] { clicks.push_back("main"); });
+    inHelp->setOnClick([&] { clicks.push_back("help"); });
+    main->show();
+    help->show();
+    // A click as the window system delivers it, through the window.
+    auto click = [](Control& c) {
+        QWidget* w = dynamic_cast<platform::qt::QtControl&>(c).widget();
+        QTest::mouseClick(w->window()->windowHandle(), Qt::LeftButton, {}, w->mapTo(w->window(), w->rect().center()));
+    };
+    click(*inHelp);
+    click(*inMain);
+    ASSERT_EQ(clicks, (std::vector<std::string>{"help", "main"}));
+
+    clicks.clear();
+    bool boxShown = false;
+    platform::qt::setMessageBoxHook([&](QMessageBox& box) {
+        boxShown = true;
+        click(*inHelp);
+        click(*inMain);
+        box.button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(services.messageBox(main.get(), cp("Результаты исследования"), cp("Ваш IQ=1!"), 0,
+                                  BoxIcon::Information, 0),
+              1);
+    platform::qt::setMessageBoxHook({});
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(clicks, std::vector<std::string>{"help"});
 }
 
 TEST(Windows, HandlesNameLiveWindowsOnly) {

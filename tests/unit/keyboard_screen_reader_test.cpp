@@ -9,6 +9,8 @@
 #include "elements/counter.h"
 #include "elements/gprogress_bar.h"
 #include "elements/label.h"
+#include "elements/list_box.h"
+#include "elements/timer.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 
@@ -120,6 +122,69 @@ TEST_F(KeyboardTest, KeysAnswerAWholeTestAsClicksDo) {
     for (int i = 0; i < 24; ++i) ASSERT_TRUE(press("1"));
     EXPECT_FALSE(button(scheme->AnswerButton1).isEnabled());
     for (const char* key : {"1", "2", "А", "г"}) EXPECT_FALSE(press(key)) << key;
+}
+
+// With the test list focused a letter is the list's own: it picks the next
+// test starting with it, which loads as any pick does, and answers nothing.
+// A digit answers all the same; once that answer has greyed the list, the
+// letters answer again.
+TEST_F(KeyboardTest, ALetterTypedIntoTheFocusedListPicksATest) {
+    for (const char* name : {"Вода", "Газ", "горение"})
+        fake.addFile(test::cp(std::string(name) + ".ini"),
+                     test::testFile({"H", std::string("Q=") + name, "A=a", "B=b", "C=c", "D=d"}));
+    startProgram();
+    mainWindow().focus = &combo();
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"г", "Газ"}, {"Г", "горение"}, {"г", "Газ"}, {"в", "Вода"}, {"В", "Вода"}, {"Д", "Вода"}, {"a", "Вода"},
+    };
+    for (const auto& [key, picked] : cases) {
+        SCOPED_TRACE(key);
+        const int drawn = label(scheme->QuestionLabel).setTextCount;
+        const std::string before = question();
+        EXPECT_TRUE(press(key));
+        EXPECT_EQ(test::utf8(combo().itemText(combo().selectedIndex())), picked);
+        EXPECT_NE(question().find(picked), std::string::npos) << question();
+        // Staying on the same item loads nothing anew.
+        if (question() == before) {
+            EXPECT_EQ(label(scheme->QuestionLabel).setTextCount, drawn);
+        }
+    }
+    EXPECT_EQ(scheme->QuestionCounter->value(), 1);  // nothing answered
+    EXPECT_FALSE(scheme->TestTimer->running());
+    EXPECT_TRUE(combo().isEnabled());
+
+    EXPECT_TRUE(press("1"));
+    EXPECT_EQ(scheme->QuestionCounter->value(), 2);
+    EXPECT_TRUE(scheme->TestTimer->running());
+    EXPECT_FALSE(combo().isEnabled());
+    EXPECT_TRUE(press("б"));
+    EXPECT_EQ(scheme->QuestionCounter->value(), 3);
+    EXPECT_EQ(test::utf8(combo().itemText(combo().selectedIndex())), "Вода");
+}
+
+// The list reports a choice only when the selection changes: picking the
+// selected test again reloads nothing. After a rebuild of the list (the end
+// of a test) nothing is selected, so picking the same test then reloads it whole.
+TEST_F(KeyboardTest, OnlyAChangedChoiceLoadsATest) {
+    fake.addFile(test::cp("Газ.ini"), test::numberedTest(30));
+    startProgram();
+    chooseTest("Газ");
+    ASSERT_EQ(scheme->TestLines->lines().count(), 180);
+    const int drawn = label(scheme->QuestionLabel).setTextCount;
+    EXPECT_TRUE(combo().selectText(test::cp("Газ")));
+    EXPECT_EQ(fake.pendingPosts(), 0u);
+    fake.runPending();
+    EXPECT_EQ(label(scheme->QuestionLabel).setTextCount, drawn);
+
+    ASSERT_TRUE(clickAnswer(1));
+    EXPECT_EQ(scheme->TestLines->lines().count(), 174);
+    fake.advance(250 * 1000);  // past the time limit: the end renews the list, the verdict is answered
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    ASSERT_TRUE(combo().isEnabled());
+    EXPECT_EQ(combo().selectedIndex(), -1);
+    chooseTest("Газ");
+    EXPECT_EQ(scheme->TestLines->lines().count(), 180);
 }
 
 class ScreenReaderTest : public test::SchemeTest {

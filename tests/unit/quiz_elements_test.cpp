@@ -59,26 +59,58 @@ protected:
 
 // ------------------------------------------------------------ the line list
 
-TEST_F(ElementTest, TestFileIsCutIntoLinesAtCarriageReturns) {
+TEST_F(ElementTest, TestFileIsCutIntoLinesAtCrLfCrAndLf) {
     on();
     using L = std::vector<std::string>;
     const std::pair<std::string, L> cases[] = {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\rb\r", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
         {"a\r\nb", {"a", "b"}},
-        {"a\nb\n", {"a\nb\n"}},              // a lone LF stays inside its line
-        {"a\n\r\nb", {"a\n", "b"}},
+        {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
         {"a\r\r\nb", {"a", "", "b"}},        // an empty line counts
+        {"a\n\nb", {"a", "", "b"}},
+        {"a\n\r\nb", {"a", "", "b"}},        // LF, then CR LF: two breaks
+        {"a\n\rb", {"a", "", "b"}},
         {"\r\n\r\n", {"", ""}},
+        {"\n", {""}},
         {"", {}},
         {std::string("ab\0cd\r\nef", 9), {"ab", "ef"}},        // a NUL cuts its line
+        {std::string("ab\0c\rd\nef", 10), {"ab", "d", "ef"}},
+        {std::string("ab\0cd\nef", 8), {"ab", "ef"}},
         {std::string("ab\r\n\0cd\r\nef", 11), {"ab"}},          // a line starting with NUL ends the text
+        {std::string("ab\n\0cd\nef", 9), {"ab"}},
         {std::string("\0abc", 4), {}},
+        // Windows-1251 text stays byte for byte.
+        {"\xC2\xEE\xEF\xF0\xEE\xF1=\xE4\xE0\r\n\xCE\xF2\xE2\xE5\xF2=\xED\xE5\xF2", {"\xC2\xEE\xEF\xF0\xEE\xF1=\xE4\xE0", "\xCE\xF2\xE2\xE5\xF2=\xED\xE5\xF2"}},
         {"\xEF\xBB\xBFQ=x\r\ny", {"Q=x", "y"}},                  // a UTF-8 file's byte-order mark is dropped
     };
     for (const auto& [content, expected] : cases) {
         auto list = listWith(content);
         EXPECT_EQ(linesOf(*list), expected) << testing::PrintToString(content);
+    }
+}
+
+TEST_F(ElementTest, EachLineIsToldWhereItBeginsAndHowItEnds) {
+    struct Cut {
+        std::string text;
+        std::size_t begin;
+        LineEnd end;
+        bool operator==(const Cut&) const = default;
+    };
+    const std::pair<std::string, std::vector<Cut>> cases[] = {
+        {"a\r\nbc\rd\ne", {{"a", 0, LineEnd::CrLf}, {"bc", 3, LineEnd::Cr}, {"d", 6, LineEnd::Lf}, {"e", 8, LineEnd::None}}},
+        {"a\r\r\n", {{"a", 0, LineEnd::Cr}, {"", 2, LineEnd::CrLf}}},
+        {"\n\r", {{"", 0, LineEnd::Lf}, {"", 1, LineEnd::Cr}}},
+        {std::string("x\0y\nz", 5), {{"x", 0, LineEnd::Lf}, {"z", 4, LineEnd::None}}},
+        {std::string("x\r\0y", 4), {{"x", 0, LineEnd::Cr}}},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<Cut> cuts;
+        cutTestLines(text, [&](std::string_view line, std::size_t begin, LineEnd end) {
+            cuts.push_back({std::string(line), begin, end});
+        });
+        EXPECT_TRUE(cuts == expected) << testing::PrintToString(text);
     }
 }
 
@@ -95,6 +127,18 @@ TEST_F(ElementTest, OnlyARegularFileIsLoaded) {
     fake.entries.push_back({"locked.ini", false, true, /*readable=*/false, "x\r\n"});
     send(list->doLoad(), TData::string(fake.folder + "locked.ini"));
     EXPECT_EQ(list->lines().count(), 0);
+}
+
+TEST_F(ElementTest, AFileTooLargeToHoldLeavesTheListEmpty) {
+    on();
+    fake.maxFileBytes = 8;
+    fake.addFile("nine.ini", "a\r\nb\r\nc\r\n");  // 9 bytes
+    auto list = listWith("keep\r\n");
+    send(list->doLoad(), TData::string(fake.folder + "nine.ini"));
+    EXPECT_EQ(list->lines().count(), 0);
+    fake.maxFileBytes = 9;
+    send(list->doLoad(), TData::string(fake.folder + "nine.ini"));
+    EXPECT_EQ(linesOf(*list), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(ElementTest, DeleteTakesTheEventsIndexAndIgnoresOnesOutOfRange) {

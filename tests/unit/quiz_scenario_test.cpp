@@ -141,22 +141,50 @@ TEST_F(QuizTest, AFileWithoutAWholeBlockShowsWhatItHasAndRepeatsTheLastValueRead
     EXPECT_EQ(lineCount(), 0);
 }
 
-TEST_F(QuizTest, LineBreaksOfCrAndCrLfLoadAlikeAndLfAloneMakesOneLine) {
+TEST_F(QuizTest, LineBreaksOfCrLfCrAndLfLoadAlike) {
+    std::string mixed;
+    for (int k = 0; k < 12; ++k) mixed += "K" + std::to_string(k) + "=v" + std::to_string(k) + (k % 3 == 0 ? "\r\n" : k % 3 == 1 ? "\r" : "\n");
     fake.addFile("crlf.ini", plainLines(12, "\r\n"));
     fake.addFile("cr.ini", plainLines(12, "\r"));
     fake.addFile("lf.ini", plainLines(12, "\n"));
+    fake.addFile("mixed.ini", mixed);
     startProgram();
-    std::vector<std::vector<std::string>> loaded;
-    for (const char* name : {"crlf", "cr", "lf"}) {
+    for (const char* name : {"crlf", "cr", "lf", "mixed"}) {
         chooseTest(name);
         std::vector<std::string> lines;
         for (std::int32_t i = 0; i < lineCount(); ++i) lines.push_back(scheme->TestLines->lines().line(i));
-        loaded.push_back(lines);
+        ASSERT_EQ(lines.size(), 12u) << name;  // the final break adds no line
+        for (int k = 0; k < 12; ++k) EXPECT_EQ(lines[k], "K" + std::to_string(k) + "=v" + std::to_string(k)) << name;
+        EXPECT_EQ(lastBlockIndex(), TData::real(1)) << name;
     }
-    EXPECT_EQ(loaded[0].size(), 12u);  // the final break adds no line
-    EXPECT_EQ(loaded[0], loaded[1]);
-    EXPECT_EQ(loaded[2], (std::vector<std::string>{plainLines(12, "\n")}));
-    EXPECT_EQ(lastBlockIndex(), TData::real(-1));
+}
+
+TEST_F(QuizTest, ATestSavedWithLfAlonePlaysLikeTheSameTestWithCrLf) {
+    std::string crlf = test::numberedTest(30), lf;
+    for (const char c : crlf)
+        if (c != '\r') lf += c;
+    // What the screen shows before each answer, and the score after it; both
+    // runs start at the same time of day, so the generator is stirred alike.
+    auto play = [&](const std::string& content) {
+        fake.entries.clear();
+        fake.addFile("gas.ini", content);
+        scheme.reset();
+        fake.midnightOffsetMs = 9 * 3600 * 1000 - static_cast<std::uint32_t>(fake.now());
+        startProgram();
+        chooseTest("gas");
+        std::vector<std::string> seen;
+        for (int i = 0; i < 12; ++i) {
+            std::string screen = question();
+            for (const auto& a : answerRow()) screen += " | " + a;
+            seen.push_back(screen);
+            if (!clickAnswer(1 + i % 4)) ADD_FAILURE() << "answer " << i << " was ignored";
+            seen.push_back("score " + std::to_string(score()));
+        }
+        return seen;
+    };
+    const std::vector<std::string> withCrLf = play(crlf);
+    ASSERT_TRUE(withCrLf.front().starts_with("Question ")) << withCrLf.front();
+    EXPECT_EQ(play(lf), withCrLf);
 }
 
 TEST_F(QuizTest, AValueIsEverythingAfterTheFirstEqualsSign) {
