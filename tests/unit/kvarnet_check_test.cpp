@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/services.h"
 #include "support/scheme_fixture.h"
 #include "tools/kvarnet_check/check.h"
 #include "tools/kvarnet_check/messages.h"
@@ -77,11 +78,11 @@ TEST(KvarnetCheck, FindsTheFaultsOfATestFileAsTheProgramCutsIt) {
     auto cyrillicCase = blockLines(24);
     cyrillicCase[3] = "B=Метан и этан";
     cyrillicCase[5] = "D=МЕТАН  и Этан";
-    // Lines 17 and 40 end in CR, the others in CR LF.
+    // Lines 17 and 40 end in LF, line 60 in CR; the others in CR LF.
     std::string mixed;
     const auto lines = blockLines(24);
     for (std::size_t i = 0; i < lines.size(); ++i)
-        mixed += lines[i] + (i == 16 || i == 39 ? "\r" : "\r\n");
+        mixed += lines[i] + (i == 16 || i == 39 ? "\n" : i == 59 ? "\r" : "\r\n");
     struct Case {
         const char* what;
         std::string bytes;
@@ -93,7 +94,8 @@ TEST(KvarnetCheck, FindsTheFaultsOfATestFileAsTheProgramCutsIt) {
         {"good, 24 blocks", join(blockLines(24)), cp1251, 144, 24, {}},
         {"CR line ends, none at the end", join(blockLines(24), "\r").substr(0, join(blockLines(24), "\r").size() - 1),
          cp1251, 144, 24, {}},
-        {"mixed line ends: the first of the rarest kind", mixed, cp1251, 144, 24, {{Problem::MixedLineEnds, 17}}},
+        {"LF line ends", join(blockLines(24), "\n"), cp1251, 144, 24, {}},
+        {"mixed line ends: the first of the rarest kind", mixed, cp1251, 144, 24, {{Problem::MixedLineEnds, 60}}},
         {"CR CR LF: an empty line", goodWith(60, "D=Wrong 9d\r"), cp1251, 145, 24,
          {{Problem::MixedLineEnds, 60}, {Problem::StructureBreak, 61}, {Problem::LeftoverLines, 145}}},
         {"17 lines", join(seventeen), cp1251, 17, 2, {{Problem::LeftoverLines, 13}, {Problem::FewBlocks, 0}}},
@@ -282,8 +284,11 @@ protected:
 
 TEST_F(KvarnetCheckFiles, FilesTheProgramCannotLoadOrListOtherwiseAreNamed) {
     const std::string good = join(blockLines(24));
+    const std::string huge = write("huge.ini", good);  // sparse: it takes no room on the disk
+    std::filesystem::resize_file(huge, platform::kMaxFileBytes + 1);
     const std::pair<std::string, Found> cases[] = {
         {write("good.ini", good), {}},
+        {huge, {{Problem::Unreadable, 0}}},
         {write("Gas.INI", good), {}},  // listed as Gas; the load finds Gas.INI
         {(dir / "missing.ini").string(), {{Problem::NoFile, 0}}},
         {dir.string(), {{Problem::NotRegularFile, 0}}},
@@ -299,6 +304,9 @@ TEST_F(KvarnetCheckFiles, FilesTheProgramCannotLoadOrListOtherwiseAreNamed) {
         EXPECT_EQ(r.path, path);
         EXPECT_EQ(found(r), expected) << path;
     }
+    EXPECT_NE(printed(check::checkTestFile(huge))
+                  .find("larger than 256 MiB: the program does not read it, and choosing it loads an empty test"),
+              std::string::npos);
     EXPECT_NE(printed(check::checkTestFile((dir / "\xC3\xE0\xE7.ini").string()))
                   .find("the test list shows this test as \"Газ\": its name is not UTF-8"),
               std::string::npos);

@@ -14,6 +14,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "elements/list_box.h"
+#include "platform/services.h"
 #include "platform/text_codec.h"
 #include "tools/kvarnet_check/messages.h"
 
@@ -28,45 +30,30 @@ std::string str(long long n) { return std::to_string(n); }
 
 // ---- Lines ------------------------------------------------------------------
 
-enum class LineEnd : std::uint8_t { None, CrLf, Cr, Lf };
-
 // How one line ended in the text.
 struct LineCut {
     LineEnd end = LineEnd::None;
     bool nulCut = false;  // a NUL cut the line; the rest of it is not read
 };
 
-// The text cut into lines as the program cuts it: a line ends at CR LF or at
-// CR (a lone LF stays in its line); a final line break adds no line; a NUL
-// cuts its line there, and a line that begins with a NUL ends the text.
-// visit(index, line, cut); returns the number of lines and whether the text
-// ended at a line that begins with a NUL while bytes were left.
+// The text cut into lines by the program's own cutting (cutTestLines), with
+// the index of each line and whether a NUL cut it. Returns the number of
+// lines and whether the text ended at a line that begins with a NUL while
+// bytes were left.
 template <class Visit>
 std::pair<int, bool> forEachLine(std::string_view text, Visit&& visit) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
     int index = 0;
-    while (i < n && text[i] != '\0') {
-        const std::size_t begin = i;
-        while (i < n && text[i] != '\r' && text[i] != '\0') ++i;
+    std::size_t next = 0;  // where the line after the last one begins
+    cutTestLines(text, [&](std::string_view line, std::size_t begin, LineEnd end) {
         LineCut cut;
-        const std::size_t end = i;
-        if (i < n && text[i] == '\0') {
-            cut.nulCut = true;
-            while (i < n && text[i] != '\r') ++i;
-        }
-        if (i < n) {
-            if (i + 1 < n && text[i + 1] == '\n') {
-                cut.end = LineEnd::CrLf;
-                i += 2;
-            } else {
-                cut.end = LineEnd::Cr;
-                ++i;
-            }
-        }
-        visit(index++, text.substr(begin, end - begin), cut);
-    }
-    return {index, i < n};
+        cut.end = end;
+        std::size_t i = begin + line.size();
+        cut.nulCut = i < text.size() && text[i] == '\0';
+        while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+        next = i + (end == LineEnd::CrLf ? 2 : end == LineEnd::None ? 0 : 1);
+        visit(index++, line, cut);
+    });
+    return {index, next < text.size()};
 }
 
 // ---- Text -------------------------------------------------------------------
@@ -586,7 +573,7 @@ namespace {
 
 // The file's bytes, opened as the program opens a test: without waiting on
 // a pipe, and only when the opened file is a regular one.
-enum class ReadResult { Ok, Missing, NotRegular, Failed };
+enum class ReadResult { Ok, Missing, NotRegular, TooLarge, Failed };
 
 ReadResult readRegularFile(const std::string& path, std::string& bytes, int& error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -598,6 +585,10 @@ ReadResult readRegularFile(const std::string& path, std::string& bytes, int& err
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return ReadResult::NotRegular;
+    }
+    if (static_cast<std::size_t>(st.st_size) > platform::kMaxFileBytes) {
+        ::close(fd);
+        return ReadResult::TooLarge;
     }
     bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
@@ -634,6 +625,12 @@ FileReport checkTestFile(const std::string& path) {
     case ReadResult::NotRegular:
         report.findings.push_back(
             {Problem::NotRegularFile, 0, tr("not a regular file; the program does not load it")});
+        break;
+    case ReadResult::TooLarge:
+        report.findings.push_back(
+            {Problem::Unreadable, 0,
+             fill(tr("larger than {1} MiB: the program does not read it, and choosing it loads an empty test"),
+                  {str(static_cast<long long>(platform::kMaxFileBytes >> 20))})});
         break;
     case ReadResult::Failed:
         report.findings.push_back(
