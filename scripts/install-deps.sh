@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick wmctrl strace
   sox alsa-utils time python3
   dbus dbus-x11 at-spi2-core python3-pyatspi x11-xkb-utils
-  dpkg-dev desktop-file-utils
+  dpkg-dev desktop-file-utils gettext
 )
 
 missing=()
