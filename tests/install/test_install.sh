@@ -51,6 +51,8 @@ fi
 doc=$prefix/share/doc/kvarnet
 cmp -s "$source_dir/packaging/copyright" "$doc/copyright" || fail "no share/doc/kvarnet/copyright"
 cmp -s "$source_dir/samples/README.md" "$doc/README.md" || fail "no share/doc/kvarnet/README.md (samples/README.md)"
+# The checker's Russian messages.
+[ -s "$prefix/share/locale/ru/LC_MESSAGES/kvarnet-check.mo" ] || fail "no share/locale/ru/LC_MESSAGES/kvarnet-check.mo"
 
 # Started through the launcher, from another folder: the list shows the sample tests.
 start_desktop
@@ -63,7 +65,8 @@ deb=$(ls "$work"/package/kvarnet_*.deb 2>/dev/null | head -1)
 dpkg-deb -c "$deb" >"$work/contents"
 for path in ./usr/lib/kvarnet/kvarnet "./usr/bin/kvarnet -> ../lib/kvarnet/kvarnet" ./usr/bin/kvarnet-check \
     ./usr/share/applications/kvarnet.desktop "./usr/lib/kvarnet/${samples[0]}.ini" \
-    ./usr/share/doc/kvarnet/copyright ./usr/share/doc/kvarnet/README.md; do
+    ./usr/share/doc/kvarnet/copyright ./usr/share/doc/kvarnet/README.md \
+    ./usr/share/locale/ru/LC_MESSAGES/kvarnet-check.mo; do
     grep -qF " $path" "$work/contents" || { cat "$work/contents"; fail "the package lacks $path"; }
 done
 [ "$(dpkg-deb -f "$deb" Package)" = kvarnet ] || fail "the package is not named kvarnet"
