@@ -6,6 +6,8 @@
 // scheme/main/.
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services.h"
@@ -60,6 +62,14 @@ public:
     platform::Services& services() { return services_; }
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
     Element* find(std::string_view name) const;
+
+    // The sub-networks in creation order: each one's elements start at
+    // `firstElement` and run up to the next one's.
+    struct Part {
+        std::size_t firstElement;
+        std::string title;
+    };
+    const std::vector<Part>& parts() const { return parts_; }
 
     // --- program frame and main window
     THIMainForm* MainForm = nullptr;
@@ -225,6 +235,8 @@ private:
         return raw;
     }
 
+    void beginPart(std::string title);
+
     // Each sub-network: create its instances with their settings, then (after
     // every instance exists) write its links.
     void createMainForm();
@@ -261,6 +273,7 @@ private:
 
     platform::Services& services_;
     std::vector<std::unique_ptr<Element>> elements_;
+    std::vector<Part> parts_;
 };
 
 }  // namespace kv

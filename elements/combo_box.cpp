@@ -30,4 +30,6 @@ void THIComboBox::answer(int, TData& result, std::uint16_t) {
     if (i >= 0) result = TData::string(box_->itemText(i));
 }
 
+void THIComboBox::describe(SettingsWriter& out) const { THIWin::describe(out); }
+
 }  // namespace kv

@@ -60,4 +60,12 @@ void THIFileSearch::search(const std::string& folder, const std::string& mask) {
     }
 }
 
+void THIFileSearch::describe(SettingsWriter& out) const {
+    out.text("Mask", settings_.mask);
+    out.text("Folder", settings_.folder);
+    out.integer("NoSubFolders", settings_.noSubFolders);
+    out.integer("FullPath", settings_.fullPath);
+    out.integer("Report", settings_.report);
+}
+
 }  // namespace kv

@@ -51,4 +51,13 @@ void THIGProgressBar::paint() {
                                 std::to_string(bar_.max));
 }
 
+void THIGProgressBar::describe(SettingsWriter& out) const {
+    THIWin::describe(out);
+    out.integer("Max", bar_.max);
+    out.integer("Kind", bar_.orientation);
+    out.color("StartColor", static_cast<std::uint32_t>(bar_.startColor));
+    out.color("EndColor", static_cast<std::uint32_t>(bar_.endColor));
+    out.integer("SwapColors", bar_.swapColors);
+}
+
 }  // namespace kv

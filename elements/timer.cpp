@@ -57,4 +57,11 @@ void THITimer::runTick() {
     }
 }
 
+void THITimer::describe(SettingsWriter& out) const {
+    out.integer("Interval", s_.interval);
+    out.integer("Enable", s_.enable);
+    out.integer("AutoStop", s_.autoStop);
+    out.integer("QueueTicks", s_.queueTicks);
+}
+
 }  // namespace kv

@@ -63,7 +63,7 @@ std::optional<std::string> model(const std::string& mask, const std::vector<std:
 class Sink : public kv::Element {
 public:
     Sink() : Element("sink") {}
-    kv::InputRef in() { return input(0); }
+    kv::InputRef in() { return input(0, "in"); }
     void handle(int, kv::TData& value, std::uint16_t) override { received.push_back(value); }
     std::vector<kv::TData> received;
 };
