@@ -10,9 +10,7 @@
 namespace kv {
 
 TClassMainForm_13850B0::TClassMainForm_13850B0(platform::Services& services) : services_(services) {
-    // Nothing fires while the scheme is built.
-    Dispatcher::instance().beginBuilding();
-
+    // Nothing fires while the scheme is built: its dispatcher is not yet on.
     beginPart("program frame and main window");
     createMainForm();
     beginPart("controls");
@@ -66,7 +64,7 @@ TClassMainForm_13850B0::~TClassMainForm_13850B0() {
 
 void TClassMainForm_13850B0::start() {
     platform::traceStartup("scheme-built");
-    Dispatcher::instance().start();
+    dispatcher_.start();
 }
 
 void TClassMainForm_13850B0::beginPart(std::string title) { parts_.push_back({elements_.size(), std::move(title)}); }

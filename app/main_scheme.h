@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "scheme/core/dispatcher.h"
 #include "scheme/core/element.h"
 
 namespace kv {
@@ -60,6 +61,8 @@ public:
     void start();
 
     platform::Services& services() { return services_; }
+    // Fires the events of this scheme and of its child schemes.
+    Dispatcher& dispatcher() { return dispatcher_; }
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
     Element* find(std::string_view name) const;
 
@@ -231,6 +234,7 @@ private:
     T* make(Args&&... args) {
         auto element = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = element.get();
+        raw->join(dispatcher_);
         elements_.push_back(std::move(element));
         return raw;
     }
@@ -272,6 +276,7 @@ private:
     void finishVisualElements();
 
     platform::Services& services_;
+    Dispatcher dispatcher_;  // outlives the elements
     std::vector<std::unique_ptr<Element>> elements_;
     std::vector<Part> parts_;
 };

@@ -117,7 +117,7 @@ THIAnalogGauge::THIAnalogGauge(std::string name, platform::Services& services, p
     dial_.max = std::max(1, dial_.max);
     auto box = parent.createPaintBox(control);
     box_ = box.get();
-    box_->setOnClick([this] { deliverEvent([this] { fireLast(onClick, TData()); }); });
+    box_->setOnClick([this] { dispatcher().deliver([this] { fireLast(onClick, TData()); }); });
     box_->setAccessibleRole(platform::PictureRole::Dial);
     attach(std::move(box));
     // The static layer and the value 0, drawn while the window goes up.

@@ -13,7 +13,7 @@ THIBitBtn::THIBitBtn(std::string name, platform::Services& services, platform::W
 }
 
 void THIBitBtn::click() {
-    deliverEvent([this] { fireLast(onClick, data_); });
+    dispatcher().deliver([this] { fireLast(onClick, data_); });
 }
 
 void THIBitBtn::describe(SettingsWriter& out) const {

@@ -15,7 +15,7 @@ THIButton::THIButton(std::string name, platform::Services& services, platform::W
 }
 
 void THIButton::click() {
-    deliverEvent([this] { fireLast(onClick, data_); });
+    dispatcher().deliver([this] { fireLast(onClick, data_); });
 }
 
 void THIButton::describe(SettingsWriter& out) const {

@@ -12,7 +12,7 @@ THIComboBox::THIComboBox(std::string name, platform::Services& services, platfor
     box_ = box.get();
     box->setOnSelect([this](int index) {
         if (index < 0 || index >= box_->count()) return;
-        deliverEvent([this, index] { fireLast(onSelect, TData::string(box_->itemText(index))); });
+        dispatcher().deliver([this, index] { fireLast(onSelect, TData::string(box_->itemText(index))); });
     });
     attach(std::move(box));
 }

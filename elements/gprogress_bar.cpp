@@ -11,7 +11,7 @@ THIGProgressBar::THIGProgressBar(std::string name, platform::Services& services,
     : THIWin(std::move(name), services, settings), bar_(bar) {
     auto box = parent.createPaintBox(settings);
     box_ = box.get();
-    box->setOnClick([this] { deliverEvent([this] { fireLast(onClick, TData()); }); });
+    box->setOnClick([this] { dispatcher().deliver([this] { fireLast(onClick, TData()); }); });
     box->setAccessibleRole(platform::PictureRole::ProgressBar);
     attach(std::move(box));
     paint();

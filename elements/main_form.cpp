@@ -11,8 +11,9 @@ THIMainForm::THIMainForm(std::string name, platform::Services& services, const p
     window_ = owner ? services.createSecondaryWindow(owner->window(), settings) : services.createMainWindow(settings);
     window_->setOnCloseRequest([this] { closeRequest(); });
     if (owner) owner->owned_.push_back(this);
-    Dispatcher::instance().registerStartup([this] { startEntry(); });
 }
+
+void THIMainForm::joined() { dispatcher().registerStartup([this] { startEntry(); }); }
 
 THIMainForm::~THIMainForm() {
     // An information window goes before its owner: the owner forgets it.
@@ -23,7 +24,7 @@ void THIMainForm::startEntry() {
     fire(onCreate, TData());
     // The main window shows itself once its start event is done, unless the
     // reveal animation already did.
-    if (isMain() && Dispatcher::instance().on() && !window_->isVisible()) window_->show();
+    if (isMain() && dispatcher().on() && !window_->isVisible()) window_->show();
 }
 
 void THIMainForm::closeRequest() {
@@ -32,8 +33,8 @@ void THIMainForm::closeRequest() {
         return;
     }
     for (THIMainForm* info : owned_) info->closeRequest();
-    Dispatcher::instance().deliver([this] { fire(onClose, TData()); });
-    Dispatcher::instance().switchOffForGood();
+    dispatcher().deliver([this] { fire(onClose, TData()); });
+    dispatcher().switchOffForGood();
     window_->close();
     services_.quit();
 }

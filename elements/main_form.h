@@ -36,6 +36,8 @@ public:
     void answer(int point, TData& result, std::uint16_t index) override;
 
 private:
+    // Registers the window's start-up entry.
+    void joined() override;
     void startEntry();
 
     platform::Services& services_;

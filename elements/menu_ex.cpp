@@ -11,7 +11,7 @@ ThiMenuEx::ThiMenuEx(std::string name, platform::Window& window, const platform:
 }
 
 void ThiMenuEx::choose(int index) {
-    deliverEvent([this, index] { fireLast(onClick, TData::integer(index)); });
+    dispatcher().deliver([this, index] { fireLast(onClick, TData::integer(index)); });
 }
 
 // The menu has no inputs.

@@ -29,7 +29,7 @@ void THITimer::handle(int point, TData& value, std::uint16_t) {
 
 void THITimer::tick() {
     platform::traceTimer(name(), "tick");
-    deliverEvent([this] { runTick(); });
+    dispatcher().deliver([this] { runTick(); });
 }
 
 void THITimer::runTick() {

@@ -101,14 +101,14 @@ script::Value THIVBJScript::invoke(std::string_view lowerCaseName, std::vector<s
     if (const int out = indexOf(outputNames_, lowerCaseName); out >= 0) {
         if (args.size() != 1) throw script::HostError{kWrongArguments};
         // Inside the running script: an ordinary nested fire, never handed back.
-        Dispatcher::instance().fire(outputs_[static_cast<std::size_t>(out)], fromScript(args[0]));
+        dispatcher().fire(outputs_[static_cast<std::size_t>(out)], fromScript(args[0]));
         return {};
     }
     const int data = indexOf(dataNames_, lowerCaseName);
     if (data < 0) throw script::HostError{"Object doesn't support this property or method"};
     if (!args.empty()) throw script::HostError{kWrongArguments};
     TData result;
-    Dispatcher::instance().read(dataInputs_[static_cast<std::size_t>(data)], result);
+    dispatcher().read(dataInputs_[static_cast<std::size_t>(data)], result);
     return toScript(result);
 }
 

@@ -27,7 +27,6 @@ void THIWin::handle(int point, TData& value, std::uint16_t index) {
 
 void THIWin::handleInput(int, TData&, std::uint16_t) {}
 
-void deliverEvent(const std::function<void()>& event) { Dispatcher::instance().deliver(event); }
 
 void THIWin::describe(SettingsWriter& out) const {
     out.integer("Left", settings_.rect.left);

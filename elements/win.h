@@ -44,7 +44,4 @@ private:
 // Tells a font as one setting.
 void describeFont(SettingsWriter& out, std::string_view name, const platform::Font& font);
 
-// Runs a window-system event (a click, a choice) as one outermost scheme event.
-void deliverEvent(const std::function<void()>& event);
-
 }  // namespace kv

@@ -10,6 +10,7 @@
 
 namespace kv {
 
+class Dispatcher;
 class Element;
 
 // An input of an element: what an event link points at. The name is the
@@ -53,6 +54,11 @@ public:
     void connect(InputRef to, std::uint16_t index = 0) {
         link_ = {to.element, to.point, index};
         targetPoint_ = std::move(to.name);
+    }
+    // Takes the link away: the output is empty again.
+    void disconnect() {
+        link_ = {};
+        targetPoint_.clear();
     }
     bool empty() const { return link_.target == nullptr; }
     const EventLink& link() const { return link_; }
@@ -115,6 +121,14 @@ public:
 
     const std::string& name() const { return name_; }
 
+    // The scheme hands every element its dispatcher right after creating it;
+    // an element fires and reads only through it.
+    void join(Dispatcher& dispatcher) {
+        dispatcher_ = &dispatcher;
+        joined();
+    }
+    Dispatcher& dispatcher() const { return *dispatcher_; }
+
     // An event arrives at `point` with a working copy of the fired value,
     // which the input may change or use up.
     virtual void handle(int point, TData& value, std::uint16_t index) = 0;
@@ -130,6 +144,13 @@ public:
     const std::vector<const DataInput*>& dataInputs() const { return dataInputs_; }
 
 protected:
+    // Runs once the element has its dispatcher.
+    virtual void joined() {}
+
+    // Fires through the element's dispatcher (defined with the dispatcher).
+    void fire(const Output& o, const TData& v) const;
+    void fireLast(const Output& o, TData v) const;
+
     InputRef input(int point, std::string name) { return {this, point, std::move(name)}; }
     DataOutputRef dataOutput(int point, std::string name) { return {this, point, std::move(name)}; }
 
@@ -138,6 +159,7 @@ private:
     friend class DataInput;
 
     std::string name_;
+    Dispatcher* dispatcher_ = nullptr;
     std::vector<const Output*> outputs_;
     std::vector<const DataInput*> dataInputs_;
 };

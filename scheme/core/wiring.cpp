@@ -42,7 +42,7 @@ void THIGetData::answer(int, TData& result, std::uint16_t) {
         result = TData::breakValue();
         return;
     }
-    Dispatcher::instance().read(Data, result);
+    dispatcher().read(Data, result);
 }
 
 void THIDoData::describe(SettingsWriter& out) const { out.data("Data", data_); }
