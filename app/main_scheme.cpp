@@ -10,22 +10,34 @@
 namespace kv {
 
 TClassMainForm_13850B0::TClassMainForm_13850B0(platform::Services& services) : services_(services) {
-    // Nothing fires while the scheme is built.
-    Dispatcher::instance().beginBuilding();
-
+    // Nothing fires while the scheme is built: its dispatcher is not yet on.
+    beginPart("program frame and main window");
     createMainForm();
+    beginPart("controls");
     createControls();
+    beginPart("test catalogue");
     createCatalogue();
+    beginPart("test loading");
     createTestLoading();
+    beginPart("question draw");
     createQuestionDraw();
+    beginPart("answer shuffling");
     createAnswerShuffling();
+    beginPart("answering and scoring");
     createScoring();
+    beginPart("time limit");
     createTimeLimit();
+    beginPart("end of test and restart");
     createTestEnd();
+    beginPart("hint mode");
     createHintMode();
+    beginPart("IQ gauge");
     createIqGauge();
+    beginPart("verdicts");
     createVerdicts();
+    beginPart("window animations");
     createWindowAnimations();
+    beginPart("menu, information windows and site link");
     createMenu();
 
     linkMainForm();
@@ -52,8 +64,10 @@ TClassMainForm_13850B0::~TClassMainForm_13850B0() {
 
 void TClassMainForm_13850B0::start() {
     platform::traceStartup("scheme-built");
-    Dispatcher::instance().start();
+    dispatcher_.start();
 }
+
+void TClassMainForm_13850B0::beginPart(std::string title) { parts_.push_back({elements_.size(), std::move(title)}); }
 
 Element* TClassMainForm_13850B0::find(std::string_view name) const {
     for (const auto& e : elements_)

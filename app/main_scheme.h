@@ -6,9 +6,12 @@
 // scheme/main/.
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/services.h"
+#include "scheme/core/dispatcher.h"
 #include "scheme/core/element.h"
 
 namespace kv {
@@ -58,8 +61,18 @@ public:
     void start();
 
     platform::Services& services() { return services_; }
+    // Fires the events of this scheme and of its child schemes.
+    Dispatcher& dispatcher() { return dispatcher_; }
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
     Element* find(std::string_view name) const;
+
+    // The sub-networks in creation order: each one's elements start at
+    // `firstElement` and run up to the next one's.
+    struct Part {
+        std::size_t firstElement;
+        std::string title;
+    };
+    const std::vector<Part>& parts() const { return parts_; }
 
     // --- program frame and main window
     THIMainForm* MainForm = nullptr;
@@ -221,9 +234,12 @@ private:
     T* make(Args&&... args) {
         auto element = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = element.get();
+        raw->join(dispatcher_);
         elements_.push_back(std::move(element));
         return raw;
     }
+
+    void beginPart(std::string title);
 
     // Each sub-network: create its instances with their settings, then (after
     // every instance exists) write its links.
@@ -260,7 +276,9 @@ private:
     void finishVisualElements();
 
     platform::Services& services_;
+    Dispatcher dispatcher_;  // outlives the elements
     std::vector<std::unique_ptr<Element>> elements_;
+    std::vector<Part> parts_;
 };
 
 }  // namespace kv

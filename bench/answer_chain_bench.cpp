@@ -43,7 +43,7 @@ struct Program {
         fake.runPending();
         // The question limit would end the test every 24 answers; here the
         // count simply turns over, so that every answer runs the same chain.
-        scheme->QuestionLimitCheck->onTrue = Output();
+        scheme->QuestionLimitCheck->onTrue.disconnect();
     }
     FakeComboBox& combo() { return dynamic_cast<FakeComboBox&>(*scheme->TestCombo->control()); }
     FakeButton& button() { return dynamic_cast<FakeButton&>(*scheme->AnswerButton1->control()); }
@@ -85,7 +85,7 @@ BENCHMARK(BM_AnswerChain)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 void BM_ClickWithNothingLinked(benchmark::State& state) {
     Program program(100);
     program.chooseTest();
-    program.scheme->AnswerButton1->onClick = Output();
+    program.scheme->AnswerButton1->onClick.disconnect();
     FakeButton& button = program.button();
     for (auto _ : state)
         if (!button.click()) state.SkipWithError("the answer button took no click");

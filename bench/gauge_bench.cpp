@@ -59,8 +59,9 @@ void BM_GaugeStep(benchmark::State& state) {
     kv::bench::application();  // text needs fonts
     S services;
     auto window = services.createMainWindow({});
-    kv::Dispatcher::instance().beginBuilding();
+    kv::Dispatcher dispatcher;  // the dial's own, never started
     kv::THIAnalogGauge gauge("IqGauge", services, *window, dialControl(), dialSettings());
+    gauge.join(dispatcher);
     int v = 0;
     for (auto _ : state) {
         kv::TData value = kv::TData::integer(v);
@@ -79,8 +80,9 @@ void BM_NeedleAndHubOnly(benchmark::State& state) {
     kv::bench::application();
     QtPainted services;
     auto window = services.createMainWindow({});
-    kv::Dispatcher::instance().beginBuilding();
+    kv::Dispatcher dispatcher;  // the dial's own, never started
     kv::THIAnalogGauge gauge("IqGauge", services, *window, dialControl(), dialSettings());
+    gauge.join(dispatcher);
     std::vector<Rect> areas;
     for (int v = 0; v <= 120; ++v) {
         kv::TData value = kv::TData::integer(v);
@@ -116,9 +118,10 @@ void BM_GaugeCreate(benchmark::State& state) {
     kv::bench::application();
     QtPainted services;
     auto window = services.createMainWindow({});
-    kv::Dispatcher::instance().beginBuilding();
+    kv::Dispatcher dispatcher;  // the dials' own, never started
     for (auto _ : state) {
         kv::THIAnalogGauge gauge("IqGauge", services, *window, dialControl(), dialSettings());
+        gauge.join(dispatcher);
         benchmark::DoNotOptimize(gauge.picture().pixels.data());
     }
 }

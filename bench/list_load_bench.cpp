@@ -81,15 +81,16 @@ void BM_LoadHundredMillionEmptyLines(benchmark::State& state) {
         return;
     }
     DiskServices services;
-    Dispatcher::instance().beginBuilding();
+    Dispatcher dispatcher;
     std::unique_ptr<platform::Window> window = services.createMainWindow({});
-    Dispatcher::instance().start();
+    dispatcher.start();
     double growthKb = 0;
     std::int32_t lines = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto list = std::make_unique<THIListBox>("TestLines", services, *window, platform::ControlSettings{},
                                                  THIListBox::Settings{});
+        list->join(dispatcher);
         Output load;
         load.connect(list->doLoad());
         TData name = TData::string(file.path);
@@ -100,7 +101,7 @@ void BM_LoadHundredMillionEmptyLines(benchmark::State& state) {
         const long before = statusKb("VmRSS");
         state.ResumeTiming();
 
-        fire(load, name);
+        dispatcher.fire(load, name);
 
         state.PauseTiming();
         growthKb = static_cast<double>(statusKb("VmHWM") - before);
@@ -108,7 +109,6 @@ void BM_LoadHundredMillionEmptyLines(benchmark::State& state) {
         list.reset();
         state.ResumeTiming();
     }
-    Dispatcher::instance().beginBuilding();
     if (lines != static_cast<std::int32_t>(kFileBytes)) state.SkipWithError("the file did not load as 100 million lines");
     state.counters["peak_MB"] = growthKb / 1024;
     // Beyond the text itself, which is held whole.

@@ -143,7 +143,6 @@ void BM_SweepFrameOnMainWindow(benchmark::State& state) {
     window.setShape(nullptr);
     window.hide();
     scheme.reset();
-    kv::Dispatcher::instance().beginBuilding();
 }
 BENCHMARK(BM_SweepFrameOnMainWindow)->Unit(benchmark::kMicrosecond);
 

@@ -117,7 +117,7 @@ THIAnalogGauge::THIAnalogGauge(std::string name, platform::Services& services, p
     dial_.max = std::max(1, dial_.max);
     auto box = parent.createPaintBox(control);
     box_ = box.get();
-    box_->setOnClick([this] { deliverEvent([this] { fireLast(onClick, TData()); }); });
+    box_->setOnClick([this] { dispatcher().deliver([this] { fireLast(onClick, TData()); }); });
     box_->setAccessibleRole(platform::PictureRole::Dial);
     attach(std::move(box));
     // The static layer and the value 0, drawn while the window goes up.
@@ -381,6 +381,54 @@ void THIAnalogGauge::tellScreenReader() {
     box_->setAccessibleValue(shown, 0, dial_.max);
     if (!settings_.accessibleName.empty())
         box_->setAccessibleName(settings_.accessibleName + ": " + std::to_string(std::lround(shown)));
+}
+
+void THIAnalogGauge::describe(SettingsWriter& out) const {
+    THIWin::describe(out);
+    out.integer("Layout", dial_.layout);
+    out.integer("Angle", dial_.angle);
+    out.integer("Margin", dial_.margin);
+    out.integer("LabelRoom", dial_.labelRoom);
+    out.integer("NeedleWidth", dial_.needleWidth);
+    out.integer("MajorTicks", dial_.majorTicks);
+    out.integer("MajorTickLength", dial_.majorTickLength);
+    out.integer("MinorTickLength", dial_.minorTickLength);
+    out.integer("DotRadius", dial_.dotRadius);
+    out.integer("HubRadius", dial_.hubRadius);
+    out.integer("Max", dial_.max);
+    out.integer("LowLimit", dial_.lowLimit);
+    out.integer("HighLimit", dial_.highLimit);
+    out.integer("LabelMode", dial_.labelMode);
+    out.integer("HoverFace", dial_.hoverFace);
+    out.integer("Reverse", dial_.reverse);
+    out.integer("Smoothing", dial_.smoothing);
+    out.text("Caption", dial_.caption);
+    out.integer("ShowInnerFrame", dial_.showInnerFrame);
+    out.integer("ShowDots", dial_.showDots);
+    out.integer("ShowMajorTicks", dial_.showMajorTicks);
+    out.integer("ShowMinorTicks", dial_.showMinorTicks);
+    out.integer("ShowLowZone", dial_.showLowZone);
+    out.integer("ShowMiddleZone", dial_.showMiddleZone);
+    out.integer("ShowHighZone", dial_.showHighZone);
+    out.integer("ShowLabels", dial_.showLabels);
+    out.integer("ShowHub", dial_.showHub);
+    out.integer("ShowFrame", dial_.showFrame);
+    out.integer("Frame3D", dial_.frame3D);
+    out.integer("ShowCaption", dial_.showCaption);
+    out.integer("ShowOverload", dial_.showOverload);
+    out.color("LowZoneColor", static_cast<std::uint32_t>(dial_.lowZoneColor));
+    out.color("MiddleZoneColor", static_cast<std::uint32_t>(dial_.middleZoneColor));
+    out.color("HighZoneColor", static_cast<std::uint32_t>(dial_.highZoneColor));
+    out.color("FaceColor", static_cast<std::uint32_t>(dial_.faceColor));
+    out.color("HoverFaceColor", static_cast<std::uint32_t>(dial_.hoverFaceColor));
+    out.color("TickColor", static_cast<std::uint32_t>(dial_.tickColor));
+    out.color("LabelColor", static_cast<std::uint32_t>(dial_.labelColor));
+    out.color("CaptionColor", static_cast<std::uint32_t>(dial_.captionColor));
+    out.color("NeedleColor", static_cast<std::uint32_t>(dial_.needleColor));
+    out.color("InnerFrameColor", static_cast<std::uint32_t>(dial_.innerFrameColor));
+    out.color("HubColor", static_cast<std::uint32_t>(dial_.hubColor));
+    out.color("DotColor", static_cast<std::uint32_t>(dial_.dotColor));
+    out.color("OverloadColor", static_cast<std::uint32_t>(dial_.overloadColor));
 }
 
 }  // namespace kv

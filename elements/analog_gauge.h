@@ -72,9 +72,9 @@ public:
     THIAnalogGauge(std::string name, platform::Services& services, platform::Window& parent,
                    const platform::ControlSettings& control, Settings settings);
 
-    InputRef doValue() { return input(0); }
-    Output onClick;
-    DataInput Value;
+    InputRef doValue() { return input(0, "doValue"); }
+    Output onClick{this, "onClick"};
+    DataInput Value{this, "Value"};
 
     double value() const { return value_; }
     // The settings as the dial uses them (Smoothing within 0..3, at least two
@@ -96,6 +96,7 @@ public:
 
 protected:
     void handleInput(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
     void resized() override;
 
 private:

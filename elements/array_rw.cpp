@@ -15,4 +15,6 @@ void THIArrayRW::handle(int, TData& value, std::uint16_t) {
     if (array.arrayValue()->item(index, item)) fireLast(onRead, std::move(item));
 }
 
+void THIArrayRW::describe(SettingsWriter& out) const { out.data("Index", index_); }
+
 }  // namespace kv

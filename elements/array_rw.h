@@ -10,12 +10,13 @@ class THIArrayRW : public Element {
 public:
     explicit THIArrayRW(std::string name, TData index = {});
 
-    InputRef doRead() { return input(0); }
-    Output onRead;
-    DataInput Array;
-    DataInput Index;
+    InputRef doRead() { return input(0, "doRead"); }
+    Output onRead{this, "onRead"};
+    DataInput Array{this, "Array"};
+    DataInput Index{this, "Index"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     TData index_;

@@ -18,4 +18,9 @@ void THIBeep::handle(int, TData& value, std::uint16_t) {
     fireLast(onEnd, incoming);
 }
 
+void THIBeep::describe(SettingsWriter& out) const {
+    out.integer("Frequency", frequency_);
+    out.integer("Duration", duration_);
+}
+
 }  // namespace kv

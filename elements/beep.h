@@ -12,12 +12,13 @@ public:
     THIBeep(std::string name, platform::Services& services, std::int32_t frequency, std::int32_t duration)
         : Element(std::move(name)), services_(services), frequency_(frequency), duration_(duration) {}
 
-    InputRef doBeep() { return input(0); }
-    Output onEnd;
-    DataInput Frequency;
-    DataInput Duration;
+    InputRef doBeep() { return input(0, "doBeep"); }
+    Output onEnd{this, "onEnd"};
+    DataInput Frequency{this, "Frequency"};
+    DataInput Duration{this, "Duration"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     platform::Services& services_;

@@ -11,12 +11,15 @@ public:
     THIBitBtn(std::string name, platform::Services& services, platform::Window& parent,
               const platform::ControlSettings& settings, const platform::BitButtonSettings& face, TData data = {});
 
-    Output onClick;
+    Output onClick{this, "onClick"};
 
     // What a click of the window system runs.
     void click();
 
+    void describe(SettingsWriter& out) const override;
+
 private:
+    platform::BitButtonSettings face_;
     TData data_;
 };
 

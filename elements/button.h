@@ -13,13 +13,17 @@ public:
               const platform::ControlSettings& settings, const std::string& caption, TData data = {},
               const std::string& accessKeys = {});
 
-    Output onClick;
+    Output onClick{this, "onClick"};
 
     // What a click of the window system runs.
     void click();
 
+    void describe(SettingsWriter& out) const override;
+
 private:
+    std::string caption_;
     TData data_;
+    std::string accessKeys_;
 };
 
 }  // namespace kv

@@ -11,9 +11,10 @@ public:
     THIChanelToIndex(std::string name, int count) : Element(std::move(name)), count_(count) {}
 
     InputRef doChannel(int k);  // 1-based
-    Output onIndex;
+    Output onIndex{this, "onIndex"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     int count_;

@@ -12,7 +12,7 @@ THIComboBox::THIComboBox(std::string name, platform::Services& services, platfor
     box_ = box.get();
     box->setOnSelect([this](int index) {
         if (index < 0 || index >= box_->count()) return;
-        deliverEvent([this, index] { fireLast(onSelect, TData::string(box_->itemText(index))); });
+        dispatcher().deliver([this, index] { fireLast(onSelect, TData::string(box_->itemText(index))); });
     });
     attach(std::move(box));
 }
@@ -29,5 +29,7 @@ void THIComboBox::answer(int, TData& result, std::uint16_t) {
     const int i = box_->selectedIndex();
     if (i >= 0) result = TData::string(box_->itemText(i));
 }
+
+void THIComboBox::describe(SettingsWriter& out) const { THIWin::describe(out); }
 
 }  // namespace kv

@@ -11,15 +11,16 @@ public:
     THIComboBox(std::string name, platform::Services& services, platform::Window& parent,
                 const platform::ControlSettings& settings);
 
-    InputRef doAdd() { return input(0); }
-    InputRef doClear() { return input(1); }
-    Output onSelect;
-    DataOutputRef Text() { return dataOutput(0); }
+    InputRef doAdd() { return input(0, "doAdd"); }
+    InputRef doClear() { return input(1, "doClear"); }
+    Output onSelect{this, "onSelect"};
+    DataOutputRef Text() { return dataOutput(0, "Text"); }
 
     platform::ComboBox& box() { return *box_; }
 
 protected:
     void handleInput(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
     void answer(int point, TData& result, std::uint16_t index) override;
 
 private:

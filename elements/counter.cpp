@@ -24,4 +24,12 @@ void THICounter::handle(int point, TData&, std::uint16_t) {
 
 void THICounter::answer(int, TData& result, std::uint16_t) { result = TData::integer(value_); }
 
+void THICounter::describe(SettingsWriter& out) const {
+    out.integer("Min", s_.min);
+    out.integer("Max", s_.max);
+    out.integer("Step", s_.step);
+    out.integer("Direction", s_.direction);
+    out.integer("Default", s_.defaultValue);
+}
+
 }  // namespace kv

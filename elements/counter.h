@@ -18,14 +18,15 @@ public:
     };
     THICounter(std::string name, Settings settings);
 
-    InputRef doNext() { return input(0); }
-    InputRef doReset() { return input(1); }
-    Output onNext;
-    DataOutputRef Count() { return dataOutput(0); }
+    InputRef doNext() { return input(0, "doNext"); }
+    InputRef doReset() { return input(1, "doReset"); }
+    Output onNext{this, "onNext"};
+    DataOutputRef Count() { return dataOutput(0, "Count"); }
 
     std::int32_t value() const { return value_; }
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
     void answer(int point, TData& result, std::uint16_t index) override;
 
 private:

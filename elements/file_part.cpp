@@ -17,4 +17,6 @@ void THIFilePart::handle(int, TData& value, std::uint16_t) {
     fireLast(onName, TData::string(std::move(name)));
 }
 
+void THIFilePart::describe(SettingsWriter& out) const { out.integer("NameMode", nameMode_); }
+
 }  // namespace kv

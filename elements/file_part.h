@@ -10,11 +10,12 @@ class THIFilePart : public Element {
 public:
     THIFilePart(std::string name, int nameMode) : Element(std::move(name)), nameMode_(nameMode) {}
 
-    InputRef doParse() { return input(0); }
-    Output onName;
-    DataInput FileName;
+    InputRef doParse() { return input(0, "doParse"); }
+    Output onName{this, "onName"};
+    DataInput FileName{this, "FileName"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     int nameMode_;

@@ -47,7 +47,7 @@ void THIFileSearch::handle(int, TData& value, std::uint16_t) {
 
 void THIFileSearch::search(const std::string& folder, const std::string& mask) {
     for (const platform::DirEntry& entry : services_.listFolder(folder)) {
-        if (!Dispatcher::instance().on()) return;
+        if (!dispatcher().on()) return;
         if (entry.name.empty() || entry.name[0] == '.') continue;
         const bool match = matchesFilePattern(foldAZ(entry.name), mask);
         const std::string reported = settings_.fullPath ? folder + entry.name : entry.name;
@@ -58,6 +58,14 @@ void THIFileSearch::search(const std::string& folder, const std::string& mask) {
             fire(onFound, TData::string(reported));
         }
     }
+}
+
+void THIFileSearch::describe(SettingsWriter& out) const {
+    out.text("Mask", settings_.mask);
+    out.text("Folder", settings_.folder);
+    out.integer("NoSubFolders", settings_.noSubFolders);
+    out.integer("FullPath", settings_.fullPath);
+    out.integer("Report", settings_.report);
 }
 
 }  // namespace kv

@@ -20,12 +20,13 @@ public:
     };
     THIFileSearch(std::string name, platform::Services& services, Settings settings);
 
-    InputRef doSearch() { return input(0); }
-    Output onFound;
-    DataInput Folder;
-    DataInput Mask;
+    InputRef doSearch() { return input(0, "doSearch"); }
+    Output onFound{this, "onFound"};
+    DataInput Folder{this, "Folder"};
+    DataInput Mask{this, "Mask"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     void search(const std::string& folder, const std::string& mask);

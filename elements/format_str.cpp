@@ -20,7 +20,9 @@ bool isDigit(Code c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 THIFormatStr::THIFormatStr(std::string name, std::string mask, int argCount)
-    : Element(std::move(name)), mask_(std::move(mask)), args_(static_cast<std::size_t>(std::max(0, argCount))) {}
+    : Element(std::move(name)), mask_(std::move(mask)) {
+    for (int n = 1; n <= argCount; ++n) args_.emplace_back(this, "Arg" + std::to_string(n));
+}
 
 std::string THIFormatStr::format(const std::string& mask, const std::vector<std::string>& args) {
     std::vector<Code> text;
@@ -72,6 +74,11 @@ void THIFormatStr::handle(int, TData& value, std::uint16_t) {
     texts.reserve(args_.size());
     for (const DataInput& arg : args_) texts.push_back(readValue(arg, TData(), value).toString());
     fireLast(onResult, TData::string(format(mask_, texts)));
+}
+
+void THIFormatStr::describe(SettingsWriter& out) const {
+    out.text("Mask", mask_);
+    out.integer("DataCount", static_cast<std::int64_t>(args_.size()));
 }
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -14,18 +15,19 @@ class THIFormatStr : public Element {
 public:
     THIFormatStr(std::string name, std::string mask, int argCount);
 
-    InputRef doString() { return input(0); }
-    Output onResult;
+    InputRef doString() { return input(0, "doString"); }
+    Output onResult{this, "onResult"};
     DataInput& Arg(int n) { return args_.at(static_cast<std::size_t>(n - 1)); }  // 1-based
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
     // The placing itself, for argument texts already read.
     static std::string format(const std::string& mask, const std::vector<std::string>& args);
 
 private:
     std::string mask_;
-    std::vector<DataInput> args_;
+    std::deque<DataInput> args_;
 };
 
 }  // namespace kv

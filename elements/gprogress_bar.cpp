@@ -11,7 +11,7 @@ THIGProgressBar::THIGProgressBar(std::string name, platform::Services& services,
     : THIWin(std::move(name), services, settings), bar_(bar) {
     auto box = parent.createPaintBox(settings);
     box_ = box.get();
-    box->setOnClick([this] { deliverEvent([this] { fireLast(onClick, TData()); }); });
+    box->setOnClick([this] { dispatcher().deliver([this] { fireLast(onClick, TData()); }); });
     box->setAccessibleRole(platform::PictureRole::ProgressBar);
     attach(std::move(box));
     paint();
@@ -49,6 +49,15 @@ void THIGProgressBar::paint() {
     if (!settings_.accessibleName.empty())
         box_->setAccessibleName(settings_.accessibleName + ": " + std::to_string(position_) + " \xE8\xE7 " +  // " из "
                                 std::to_string(bar_.max));
+}
+
+void THIGProgressBar::describe(SettingsWriter& out) const {
+    THIWin::describe(out);
+    out.integer("Max", bar_.max);
+    out.integer("Kind", bar_.orientation);
+    out.color("StartColor", static_cast<std::uint32_t>(bar_.startColor));
+    out.color("EndColor", static_cast<std::uint32_t>(bar_.endColor));
+    out.integer("SwapColors", bar_.swapColors);
 }
 
 }  // namespace kv

@@ -21,9 +21,9 @@ public:
     THIGProgressBar(std::string name, platform::Services& services, platform::Window& parent,
                     const platform::ControlSettings& settings, Settings bar);
 
-    InputRef doPosition() { return input(0); }
-    DataOutputRef Position() { return dataOutput(0); }
-    Output onClick;
+    InputRef doPosition() { return input(0, "doPosition"); }
+    DataOutputRef Position() { return dataOutput(0, "Position"); }
+    Output onClick{this, "onClick"};
 
     std::int32_t position() const { return position_; }
     // The width of the filled part for the control's current width.
@@ -31,6 +31,7 @@ public:
 
 protected:
     void handleInput(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
     void answer(int point, TData& result, std::uint16_t index) override;
     void resized() override { paint(); }
 

@@ -62,4 +62,10 @@ void THIIf_else::handle(int, TData& value, std::uint16_t) {
     fireLast(compare(type_, a, b) ? onTrue : onFalse, incoming);
 }
 
+void THIIf_else::describe(SettingsWriter& out) const {
+    out.integer("Type", type_);
+    out.data("Op1", op1_);
+    out.data("Op2", op2_);
+}
+
 }  // namespace kv

@@ -13,13 +13,14 @@ public:
     enum Type { Equal = 0, Less = 1, Greater = 2, LessOrEqual = 3, GreaterOrEqual = 4, NotEqual = 5 };
     THIIf_else(std::string name, int type, TData op1 = {}, TData op2 = {});
 
-    InputRef doCompare() { return input(0); }
-    Output onTrue;
-    Output onFalse;
-    DataInput Op1;
-    DataInput Op2;
+    InputRef doCompare() { return input(0, "doCompare"); }
+    Output onTrue{this, "onTrue"};
+    Output onFalse{this, "onFalse"};
+    DataInput Op1{this, "Op1"};
+    DataInput Op2{this, "Op2"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
     // The comparison alone, for the given operands.
     static bool compare(int type, const TData& a, const TData& b);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <deque>
 
 #include "scheme/core/element.h"
 
@@ -13,15 +13,16 @@ class THIIndexToChanel : public Element {
 public:
     THIIndexToChanel(std::string name, int count, TData data = {});
 
-    InputRef doEvent() { return input(0); }
+    InputRef doEvent() { return input(0, "doEvent"); }
     Output& onChannel(int n);  // 1-based
-    DataInput ChannelIndex;
-    DataInput Data;
+    DataInput ChannelIndex{this, "ChannelIndex"};
+    DataInput Data{this, "Data"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
-    std::vector<Output> outputs_;
+    std::deque<Output> outputs_;
     TData data_;
 };
 

@@ -6,7 +6,7 @@ namespace kv {
 
 THILabel::THILabel(std::string name, platform::Services& services, platform::Window& parent,
                    const platform::ControlSettings& settings, const std::string& caption, bool autoSize)
-    : THIWin(std::move(name), services, settings) {
+    : THIWin(std::move(name), services, settings), caption_(caption), autoSize_(autoSize) {
     auto label = parent.createLabel(settings, caption, autoSize);
     label_ = label.get();
     attach(std::move(label));
@@ -25,5 +25,11 @@ void THILabel::tellScreenReader(const std::string& text) {
 }
 
 void THILabel::answer(int, TData& result, std::uint16_t) { result = TData::string(label_->text()); }
+
+void THILabel::describe(SettingsWriter& out) const {
+    THIWin::describe(out);
+    out.text("Caption", caption_);
+    out.integer("AutoSize", autoSize_ ? 1 : 0);
+}
 
 }  // namespace kv

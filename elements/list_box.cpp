@@ -151,4 +151,10 @@ void THIListBox::answer(int point, TData& result, std::uint16_t) {
         result = TData::array(&lines_);
 }
 
+void THIListBox::describe(SettingsWriter& out) const {
+    THIWin::describe(out);
+    out.text("FileName", s_.fileName);
+    out.integer("Sort", s_.sorted);
+}
+
 }  // namespace kv

@@ -140,18 +140,19 @@ public:
     // place (none when it cannot be read, which a file larger than
     // platform::kMaxFileBytes cannot). A UTF-8 file is converted to
     // Windows-1251 first (decodeTestFile).
-    InputRef doLoad() { return input(0); }
+    InputRef doLoad() { return input(0, "doLoad"); }
     // Removes the line with the event's index; a negative index or one past
     // the end removes nothing.
-    InputRef doDelete() { return input(1); }
-    DataInput FileName;
-    DataOutputRef LineCount() { return dataOutput(0); }
-    DataOutputRef Lines() { return dataOutput(1); }
+    InputRef doDelete() { return input(1, "doDelete"); }
+    DataInput FileName{this, "FileName"};
+    DataOutputRef LineCount() { return dataOutput(0, "LineCount"); }
+    DataOutputRef Lines() { return dataOutput(1, "Lines"); }
 
     const ListLines& lines() const { return lines_; }
 
 protected:
     void handleInput(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
     void answer(int point, TData& result, std::uint16_t index) override;
 
 private:

@@ -1,17 +1,19 @@
 #include "elements/main_form.h"
 
+#include "elements/win.h"
 #include "scheme/core/dispatcher.h"
 
 namespace kv {
 
 THIMainForm::THIMainForm(std::string name, platform::Services& services, const platform::WindowSettings& settings,
                          THIMainForm* owner)
-    : Element(std::move(name)), services_(services), owner_(owner) {
+    : Element(std::move(name)), services_(services), settings_(settings), owner_(owner) {
     window_ = owner ? services.createSecondaryWindow(owner->window(), settings) : services.createMainWindow(settings);
     window_->setOnCloseRequest([this] { closeRequest(); });
     if (owner) owner->owned_.push_back(this);
-    Dispatcher::instance().registerStartup([this] { startEntry(); });
 }
+
+void THIMainForm::joined() { dispatcher().registerStartup([this] { startEntry(); }); }
 
 THIMainForm::~THIMainForm() {
     // An information window goes before its owner: the owner forgets it.
@@ -22,7 +24,7 @@ void THIMainForm::startEntry() {
     fire(onCreate, TData());
     // The main window shows itself once its start event is done, unless the
     // reveal animation already did.
-    if (isMain() && Dispatcher::instance().on() && !window_->isVisible()) window_->show();
+    if (isMain() && dispatcher().on() && !window_->isVisible()) window_->show();
 }
 
 void THIMainForm::closeRequest() {
@@ -31,8 +33,8 @@ void THIMainForm::closeRequest() {
         return;
     }
     for (THIMainForm* info : owned_) info->closeRequest();
-    Dispatcher::instance().deliver([this] { fire(onClose, TData()); });
-    Dispatcher::instance().switchOffForGood();
+    dispatcher().deliver([this] { fire(onClose, TData()); });
+    dispatcher().switchOffForGood();
     window_->close();
     services_.quit();
 }
@@ -51,5 +53,18 @@ void THIMainForm::handle(int, TData& value, std::uint16_t) {
 }
 
 void THIMainForm::answer(int, TData& result, std::uint16_t) { result = TData::integer(window_->handle()); }
+
+void THIMainForm::describe(SettingsWriter& out) const {
+    out.integer("Left", settings_.rect.left);
+    out.integer("Top", settings_.rect.top);
+    out.integer("Width", settings_.rect.width);
+    out.integer("Height", settings_.rect.height);
+    out.text("Caption", settings_.caption);
+    out.color("Color", static_cast<std::uint32_t>(settings_.color));
+    describeFont(out, "Font", settings_.font);
+    out.integer("BorderStyle", settings_.sizeable ? 2 : 1);
+    out.text("Icon", settings_.icon);
+    if (owner_) out.text("Owner", owner_->name());
+}
 
 }  // namespace kv

@@ -17,10 +17,10 @@ public:
                 THIMainForm* owner = nullptr);
     ~THIMainForm() override;
 
-    Output onCreate;
-    Output onClose;
-    InputRef doVisible() { return input(0); }
-    DataOutputRef Handle() { return dataOutput(0); }
+    Output onCreate{this, "onCreate"};
+    Output onClose{this, "onClose"};
+    InputRef doVisible() { return input(0, "doVisible"); }
+    DataOutputRef Handle() { return dataOutput(0, "Handle"); }
 
     platform::Window& window() { return *window_; }
     bool isMain() const { return owner_ == nullptr; }
@@ -32,12 +32,16 @@ public:
     void closeRequest();
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
     void answer(int point, TData& result, std::uint16_t index) override;
 
 private:
+    // Registers the window's start-up entry.
+    void joined() override;
     void startEntry();
 
     platform::Services& services_;
+    platform::WindowSettings settings_;
     THIMainForm* owner_;
     std::vector<THIMainForm*> owned_;
     std::unique_ptr<platform::Window> window_;

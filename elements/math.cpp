@@ -44,4 +44,11 @@ void THIMath::handle(int, TData& value, std::uint16_t) {
 
 void THIMath::answer(int, TData& result, std::uint16_t) { result = result_; }
 
+void THIMath::describe(SettingsWriter& out) const {
+    out.integer("OpType", s_.opType);
+    out.real("Op1", s_.op1);
+    out.real("Op2", s_.op2);
+    out.integer("ResultType", s_.resultType);
+}
+
 }  // namespace kv

@@ -17,15 +17,16 @@ public:
     };
     THIMath(std::string name, Settings settings);
 
-    InputRef doOperation() { return input(0); }
-    Output onResult;
-    DataInput Op1;
-    DataInput Op2;
-    DataOutputRef Result() { return dataOutput(0); }
+    InputRef doOperation() { return input(0, "doOperation"); }
+    Output onResult{this, "onResult"};
+    DataInput Op1{this, "Op1"};
+    DataInput Op2{this, "Op2"};
+    DataOutputRef Result() { return dataOutput(0, "Result"); }
 
     const TData& result() const { return result_; }
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
     void answer(int point, TData& result, std::uint16_t index) override;
 
 private:

@@ -13,7 +13,10 @@ public:
 
     std::string text() const { return memo_->text(); }
 
+    void describe(SettingsWriter& out) const override;
+
 private:
+    std::string strings_;  // as given
     platform::Memo* memo_;
 };
 

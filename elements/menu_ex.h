@@ -12,12 +12,15 @@ class ThiMenuEx : public Element {
 public:
     ThiMenuEx(std::string name, platform::Window& window, const platform::MenuBarSettings& settings);
 
-    Output onClick;
+    Output onClick{this, "onClick"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     void choose(int index);
+
+    platform::MenuBarSettings settings_;
 };
 
 }  // namespace kv

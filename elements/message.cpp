@@ -24,4 +24,12 @@ void THIMessage::handle(int, TData& value, std::uint16_t) {
     if (code >= 1 && code <= 7) fireLast(*perButton[code - 1], incoming);
 }
 
+void THIMessage::describe(SettingsWriter& out) const {
+    out.text("Message", s_.message);
+    out.text("Caption", s_.caption);
+    out.integer("Buttons", s_.buttons);
+    out.integer("Icon", s_.icon);
+    out.integer("DefaultButton", s_.defaultButton);
+}
+
 }  // namespace kv

@@ -21,13 +21,16 @@ public:
     };
     THIMessage(std::string name, platform::Services& services, platform::Window* owner, Settings settings);
 
-    InputRef doMessage() { return input(0); }
-    Output onButton;
+    InputRef doMessage() { return input(0, "doMessage"); }
+    Output onButton{this, "onButton"};
     // One per button code: 1 OK, 2 Cancel, 3 Abort, 4 Retry, 5 Ignore, 6 Yes, 7 No.
-    Output onOK, onCancel, onAbort, onRetry, onIgnore, onYes, onNo;
-    DataInput Message, Caption, Buttons, Icon, DefaultButton;
+    Output onOK{this, "onOK"}, onCancel{this, "onCancel"}, onAbort{this, "onAbort"}, onRetry{this, "onRetry"},
+        onIgnore{this, "onIgnore"}, onYes{this, "onYes"}, onNo{this, "onNo"};
+    DataInput Message{this, "Message"}, Caption{this, "Caption"}, Buttons{this, "Buttons"}, Icon{this, "Icon"},
+        DefaultButton{this, "DefaultButton"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     platform::Services& services_;

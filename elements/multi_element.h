@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/services.h"
 #include "scheme/core/element.h"
@@ -16,6 +17,8 @@ public:
     virtual ~ChildScheme() = default;
     // Links `from` to the child's single input, with that link's index.
     virtual void connectInput(Output& from) = 0;
+    // Its elements, in creation order.
+    virtual const std::vector<std::unique_ptr<Element>>& elements() const = 0;
 };
 
 using ChildSchemeFactory = std::function<std::unique_ptr<ChildScheme>(platform::Services&, THIMainForm& parent)>;
@@ -29,7 +32,7 @@ public:
     THIMultiElement(std::string name, platform::Services& services, THIMainForm& parent);
     ~THIMultiElement() override;
 
-    InputRef doOpen() { return input(0); }
+    InputRef doOpen() { return input(0, "doOpen"); }
 
     void setFactory(ChildSchemeFactory factory);
     ChildScheme* child() const { return child_.get(); }
@@ -40,7 +43,8 @@ private:
     platform::Services& services_;
     THIMainForm& parent_;
     std::unique_ptr<ChildScheme> child_;
-    Output toChild_;
+    // Passes doOpen on to the child's input.
+    Output toChild_{this, "doOpen"};
 };
 
 }  // namespace kv

@@ -37,4 +37,9 @@ void THIRandom::handle(int point, TData& value, std::uint16_t) {
     }
 }
 
+void THIRandom::describe(SettingsWriter& out) const {
+    out.real("Min", rangeMin_);
+    out.real("Max", rangeMax_);
+}
+
 }  // namespace kv

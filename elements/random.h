@@ -13,14 +13,15 @@ class THIRandom : public Element {
 public:
     THIRandom(std::string name, platform::Services& services, double rangeMin = 0.0, double rangeMax = 0.0);
 
-    InputRef doRandomize() { return input(0); }
-    InputRef doSetMax() { return input(1); }
-    InputRef doRandom() { return input(2); }
-    Output onRandom;
+    InputRef doRandomize() { return input(0, "doRandomize"); }
+    InputRef doSetMax() { return input(1, "doSetMax"); }
+    InputRef doRandom() { return input(2, "doRandom"); }
+    Output onRandom{this, "onRandom"};
 
     double rangeMax() const { return rangeMax_; }
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
     // The shared generator: state := state * 134775813 + 1 (mod 2^32), and
     // each step yields state / 2^32. It holds 0x12345678 when the program starts.

@@ -17,4 +17,9 @@ void THIStrCat::handle(int, TData& value, std::uint16_t) {
 
 void THIStrCat::answer(int, TData& result, std::uint16_t) { result = TData::string(result_); }
 
+void THIStrCat::describe(SettingsWriter& out) const {
+    out.text("Str1", first_);
+    out.text("Str2", second_);
+}
+
 }  // namespace kv

@@ -10,13 +10,14 @@ class THIStrCat : public Element {
 public:
     THIStrCat(std::string name, std::string first = {}, std::string second = {});
 
-    InputRef doJoin() { return input(0); }
-    Output onJoin;
-    DataInput First;
-    DataInput Second;
-    DataOutputRef Result() { return dataOutput(0); }
+    InputRef doJoin() { return input(0, "doJoin"); }
+    Output onJoin{this, "onJoin"};
+    DataInput First{this, "First"};
+    DataInput Second{this, "Second"};
+    DataOutputRef Result() { return dataOutput(0, "Result"); }
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
     void answer(int point, TData& result, std::uint16_t index) override;
 
 private:

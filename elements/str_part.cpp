@@ -15,4 +15,6 @@ void THIStrPart::handle(int, TData& value, std::uint16_t) {
     fireLast(onRight, TData::string(text.substr(cut + 1)));
 }
 
+void THIStrPart::describe(SettingsWriter& out) const { out.text("Char", separator_); }
+
 }  // namespace kv

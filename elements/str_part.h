@@ -11,11 +11,12 @@ class THIStrPart : public Element {
 public:
     THIStrPart(std::string name, std::string separator);
 
-    InputRef doSplit() { return input(0); }
-    Output onRight;
-    DataInput Str;
+    InputRef doSplit() { return input(0, "doSplit"); }
+    Output onRight{this, "onRight"};
+    DataInput Str{this, "Str"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     std::string separator_;

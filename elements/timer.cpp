@@ -29,7 +29,7 @@ void THITimer::handle(int point, TData& value, std::uint16_t) {
 
 void THITimer::tick() {
     platform::traceTimer(name(), "tick");
-    deliverEvent([this] { runTick(); });
+    dispatcher().deliver([this] { runTick(); });
 }
 
 void THITimer::runTick() {
@@ -55,6 +55,13 @@ void THITimer::runTick() {
         if (depth_ > 0) --depth_;
         if (depth_ == 0) return;
     }
+}
+
+void THITimer::describe(SettingsWriter& out) const {
+    out.integer("Interval", s_.interval);
+    out.integer("Enable", s_.enable);
+    out.integer("AutoStop", s_.autoStop);
+    out.integer("QueueTicks", s_.queueTicks);
 }
 
 }  // namespace kv

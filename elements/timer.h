@@ -23,10 +23,10 @@ public:
     };
     THITimer(std::string name, platform::Services& services, Settings settings);
 
-    InputRef doTimer() { return input(0); }
-    InputRef doAutoStop() { return input(1); }
-    Output onTimer;
-    Output onStop;
+    InputRef doTimer() { return input(0, "doTimer"); }
+    InputRef doAutoStop() { return input(1, "doAutoStop"); }
+    Output onTimer{this, "onTimer"};
+    Output onStop{this, "onStop"};
 
     bool running() const { return platformTimer_->isRunning(); }
     std::int32_t remaining() const { return remaining_; }
@@ -37,6 +37,7 @@ public:
     void tick();
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     void start();

@@ -44,10 +44,14 @@ constexpr const char* kWrongArguments = "Wrong number of arguments or invalid pr
 THIVBJScript::THIVBJScript(std::string name, platform::Services& services, platform::Window* owner, Settings settings)
     : Element(std::move(name)), services_(services), owner_(owner), s_(std::move(settings)) {
     inputNames_ = splitNames(s_.inputNames);
-    for (auto& n : splitNames(s_.outputNames)) outputNames_.push_back(lowerAZ(n));
-    for (auto& n : splitNames(s_.dataNames)) dataNames_.push_back(lowerAZ(n));
-    outputs_.resize(outputNames_.size());
-    dataInputs_.resize(dataNames_.size());
+    for (auto& n : splitNames(s_.outputNames)) {
+        outputNames_.push_back(lowerAZ(n));
+        outputs_.emplace_back(this, n);
+    }
+    for (auto& n : splitNames(s_.dataNames)) {
+        dataNames_.push_back(lowerAZ(n));
+        dataInputs_.emplace_back(this, n);
+    }
 
     if (s_.language != 0) return;
     engine_ = std::make_unique<script::Engine>([&services] { return services.msSinceMidnightUtc() / 1000.0; });
@@ -63,7 +67,7 @@ InputRef THIVBJScript::doPoint(std::string_view name) {
     for (const auto& n : inputNames_) lower.push_back(lowerAZ(n));
     const int i = indexOf(lower, name);
     assert(i >= 0 && "no input of that name");
-    return input(i);
+    return input(i, inputNames_[static_cast<std::size_t>(i)]);
 }
 
 Output& THIVBJScript::onPoint(std::string_view name) {
@@ -97,14 +101,14 @@ script::Value THIVBJScript::invoke(std::string_view lowerCaseName, std::vector<s
     if (const int out = indexOf(outputNames_, lowerCaseName); out >= 0) {
         if (args.size() != 1) throw script::HostError{kWrongArguments};
         // Inside the running script: an ordinary nested fire, never handed back.
-        Dispatcher::instance().fire(outputs_[static_cast<std::size_t>(out)], fromScript(args[0]));
+        dispatcher().fire(outputs_[static_cast<std::size_t>(out)], fromScript(args[0]));
         return {};
     }
     const int data = indexOf(dataNames_, lowerCaseName);
     if (data < 0) throw script::HostError{"Object doesn't support this property or method"};
     if (!args.empty()) throw script::HostError{kWrongArguments};
     TData result;
-    Dispatcher::instance().read(dataInputs_[static_cast<std::size_t>(data)], result);
+    dispatcher().read(dataInputs_[static_cast<std::size_t>(data)], result);
     return toScript(result);
 }
 
@@ -143,6 +147,15 @@ TData THIVBJScript::fromScript(const script::Value& value) {
     case script::Type::String: return TData::string(std::get<std::string>(value.storage()));
     default: return TData::string(value.toString());
     }
+}
+
+void THIVBJScript::describe(SettingsWriter& out) const {
+    out.text("InputNames", s_.inputNames);
+    out.text("OutputNames", s_.outputNames);
+    out.text("DataNames", s_.dataNames);
+    out.integer("Language", s_.language);
+    out.text("Script", s_.scriptText);
+    out.integer("NamedPoints", s_.namedPoints);
 }
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ public:
     DataInput& dataPoint(std::string_view name);
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
     // The conversions between scheme values and script values.
     static script::Value toScript(const TData& value);
@@ -52,8 +54,8 @@ private:
     std::vector<std::string> inputNames_;   // as given
     std::vector<std::string> outputNames_;  // lower case
     std::vector<std::string> dataNames_;    // lower case
-    std::vector<Output> outputs_;
-    std::vector<DataInput> dataInputs_;
+    std::deque<Output> outputs_;
+    std::deque<DataInput> dataInputs_;
     std::unique_ptr<script::Engine> engine_;
 };
 

@@ -27,6 +27,21 @@ void THIWin::handle(int point, TData& value, std::uint16_t index) {
 
 void THIWin::handleInput(int, TData&, std::uint16_t) {}
 
-void deliverEvent(const std::function<void()>& event) { Dispatcher::instance().deliver(event); }
+
+void THIWin::describe(SettingsWriter& out) const {
+    out.integer("Left", settings_.rect.left);
+    out.integer("Top", settings_.rect.top);
+    out.integer("Width", settings_.rect.width);
+    out.integer("Height", settings_.rect.height);
+    out.color("Color", static_cast<std::uint32_t>(settings_.color));
+    describeFont(out, "Font", settings_.font);
+    out.integer("Visible", settings_.visible ? 1 : 0);
+    out.integer("Enabled", settings_.enabled ? 1 : 0);
+    if (!settings_.accessibleName.empty()) out.text("AccessibleName", settings_.accessibleName);
+}
+
+void describeFont(SettingsWriter& out, std::string_view name, const platform::Font& font) {
+    out.font(name, font.face, font.points, font.style, static_cast<std::uint32_t>(font.color), font.charset);
+}
 
 }  // namespace kv

@@ -14,13 +14,14 @@ public:
     THIWin(std::string name, platform::Services& services, const platform::ControlSettings& settings);
 
     // Shared points. doEnabled disables only for the Integer 0.
-    InputRef doEnabled() { return input(kDoEnabled); }
-    InputRef doWidth() { return input(kDoWidth); }
+    InputRef doEnabled() { return input(kDoEnabled, "doEnabled"); }
+    InputRef doWidth() { return input(kDoWidth, "doWidth"); }
 
     const platform::ControlSettings& settings() const { return settings_; }
     platform::Control* control() const { return control_.get(); }
 
     void handle(int point, TData& value, std::uint16_t index) final;
+    void describe(SettingsWriter& out) const override;
 
 protected:
     static constexpr int kDoEnabled = 1000;
@@ -40,7 +41,7 @@ private:
     std::unique_ptr<platform::Control> control_;
 };
 
-// Runs a window-system event (a click, a choice) as one outermost scheme event.
-void deliverEvent(const std::function<void()>& event);
+// Tells a font as one setting.
+void describeFont(SettingsWriter& out, std::string_view name, const platform::Font& font);
 
 }  // namespace kv

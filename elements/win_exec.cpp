@@ -9,4 +9,6 @@ THIWinExec::THIWinExec(std::string name, platform::Services& services, std::stri
 
 void THIWinExec::handle(int, TData& value, std::uint16_t) { services_.shellOpen(readString(Command, command_, value)); }
 
+void THIWinExec::describe(SettingsWriter& out) const { out.text("Command", command_); }
+
 }  // namespace kv

@@ -12,12 +12,13 @@ class THIWinExec : public Element {
 public:
     THIWinExec(std::string name, platform::Services& services, std::string command);
 
-    InputRef doShellExec() { return input(0); }
-    DataInput Command;
+    InputRef doShellExec() { return input(0, "doShellExec"); }
+    DataInput Command{this, "Command"};
 
     const std::string& command() const { return command_; }
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     platform::Services& services_;

@@ -97,4 +97,10 @@ void THIWindowAnimation::sweep(std::int32_t handle, const Frames& frames, bool r
     }
 }
 
+void THIWindowAnimation::describe(SettingsWriter& out) const {
+    out.integer("Speed", settings_.speed);
+    out.integer("FrameStep", settings_.frameStep);
+    out.integer("Effect", settings_.effect);
+}
+
 }  // namespace kv

@@ -25,16 +25,17 @@ public:
 
     THIWindowAnimation(std::string name, platform::Services& services, Settings settings);
 
-    InputRef doAnimate() { return input(0); }
-    Output onEnd;  // 1 after taking away, 0 after a reveal
-    DataInput Speed;
-    DataInput FrameStep;
-    DataInput Effect;
-    DataInput Handle;  // the window to animate
+    InputRef doAnimate() { return input(0, "doAnimate"); }
+    Output onEnd{this, "onEnd"};  // 1 after taking away, 0 after a reveal
+    DataInput Speed{this, "Speed"};
+    DataInput FrameStep{this, "FrameStep"};
+    DataInput Effect{this, "Effect"};
+    DataInput Handle{this, "Handle"};  // the window to animate
 
     bool busy() const { return busy_; }
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
     static int pauseMs(int speed);
     static constexpr int kSweepFrames = 180;

@@ -63,7 +63,7 @@ std::optional<std::string> model(const std::string& mask, const std::vector<std:
 class Sink : public kv::Element {
 public:
     Sink() : Element("sink") {}
-    kv::InputRef in() { return input(0); }
+    kv::InputRef in() { return input(0, "in"); }
     void handle(int, kv::TData& value, std::uint16_t) override { received.push_back(value); }
     std::vector<kv::TData> received;
 };
@@ -98,11 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Through the element: unlinked arguments take the event's values in turn.
-    kv::Dispatcher::instance().beginBuilding();
+    kv::Dispatcher dispatcher;
     kv::THIFormatStr format("format", mask, argCount);
+    format.join(dispatcher);
     Sink sink;
     format.onResult.connect(sink.in());
-    kv::Dispatcher::instance().start();
+    dispatcher.start();
     kv::TData values;
     for (std::size_t n = args.size(); n-- > 0;) {
         kv::TData value = kv::TData::string(args[n]);
@@ -111,9 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     kv::Output start;
     start.connect(format.doString());
-    kv::fire(start, values);
+    dispatcher.fire(start, values);
     FUZZ_CHECK(sink.received.size() == 1);
     FUZZ_CHECK(sink.received[0] == kv::TData::string(result));
-    kv::Dispatcher::instance().beginBuilding();
     return 0;
 }

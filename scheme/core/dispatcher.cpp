@@ -4,18 +4,6 @@
 
 namespace kv {
 
-Dispatcher& Dispatcher::instance() {
-    static Dispatcher dispatcher;
-    return dispatcher;
-}
-
-void Dispatcher::beginBuilding() {
-    state_ = State::Building;
-    depth_ = 0;
-    pendingSet_ = false;
-    startup_.clear();
-}
-
 void Dispatcher::start() {
     state_ = State::On;
     std::vector<std::function<void()>> list;

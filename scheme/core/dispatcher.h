@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide event dispatcher and the start-up list.
+// The event dispatcher of one scheme and its start-up list.
 
 #include <functional>
 #include <vector>
@@ -12,10 +12,12 @@ class Dispatcher {
 public:
     enum class State { Building, On, Closed };
 
-    static Dispatcher& instance();
+    // A new dispatcher belongs to a scheme being built: nothing fires and
+    // reads give NULL until it starts.
+    Dispatcher() = default;
+    Dispatcher(const Dispatcher&) = delete;
+    Dispatcher& operator=(const Dispatcher&) = delete;
 
-    // A new scheme is being built: nothing fires and reads give NULL.
-    void beginBuilding();
     // Switches on and runs the start-up list once, in registration order.
     void start();
     // Switched off for good: from here on no event fires, every read gives NULL.
@@ -53,8 +55,7 @@ private:
     std::vector<std::function<void()>> startup_;
 };
 
-// Shorthands used by the element kinds.
-inline void fire(const Output& o, const TData& v) { Dispatcher::instance().fire(o, v); }
-inline void fireLast(const Output& o, TData v) { Dispatcher::instance().fireLast(o, std::move(v)); }
+inline void Element::fire(const Output& o, const TData& v) const { dispatcher_->fire(o, v); }
+inline void Element::fireLast(const Output& o, TData v) const { dispatcher_->fireLast(o, std::move(v)); }
 
 }  // namespace kv

@@ -7,13 +7,14 @@
 namespace kv {
 
 THIHub::THIHub(std::string name, int inCount, int outCount)
-    : Element(std::move(name)), inCount_(inCount), outputs_(static_cast<std::size_t>(outCount)) {
+    : Element(std::move(name)), inCount_(inCount) {
     assert(outCount >= 0 && outCount <= 255);
+    for (int n = 1; n <= outCount; ++n) outputs_.emplace_back(this, "onEvent" + std::to_string(n));
 }
 
 InputRef THIHub::doEvent(int n) {
     assert(n >= 1 && n <= inCount_);
-    return input(n);
+    return input(n, "doEvent" + std::to_string(n));
 }
 
 Output& THIHub::onEvent(int n) {
@@ -28,6 +29,11 @@ void THIHub::handle(int, TData& value, std::uint16_t) {
     const TData incoming = value;
     for (int i = 0; i + 1 < last; ++i) fire(outputs_[static_cast<std::size_t>(i)], incoming);
     fireLast(outputs_[static_cast<std::size_t>(last - 1)], incoming);
+}
+
+void THIHub::describe(SettingsWriter& out) const {
+    out.integer("InCount", inCount_);
+    out.integer("OutCount", outCount());
 }
 
 }  // namespace kv

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <deque>
 
 #include "scheme/core/element.h"
 
@@ -18,10 +18,11 @@ public:
     int outCount() const { return static_cast<int>(outputs_.size()); }
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     int inCount_;
-    std::vector<Output> outputs_;
+    std::deque<Output> outputs_;
 };
 
 }  // namespace kv

@@ -6,7 +6,8 @@ namespace kv {
 
 bool readLinked(const DataInput& input, TData& result) {
     if (!input.linked()) return false;
-    Dispatcher::instance().read(input, result);
+    // Source and reader belong to one scheme, so to one dispatcher.
+    input.link().source->dispatcher().read(input, result);
     return !result.isBreak();
 }
 

@@ -34,7 +34,7 @@ THIGetData::THIGetData(std::string name, int count) : Element(std::move(name)), 
 
 DataOutputRef THIGetData::Tap(int n) {
     assert(n >= 1 && n <= count_);
-    return dataOutput(n);
+    return dataOutput(n, "Tap" + std::to_string(n));
 }
 
 void THIGetData::answer(int, TData& result, std::uint16_t) {
@@ -42,7 +42,13 @@ void THIGetData::answer(int, TData& result, std::uint16_t) {
         result = TData::breakValue();
         return;
     }
-    Dispatcher::instance().read(Data, result);
+    dispatcher().read(Data, result);
 }
+
+void THIDoData::describe(SettingsWriter& out) const { out.data("Data", data_); }
+
+void THIMemory::describe(SettingsWriter& out) const { out.data("Default", default_); }
+
+void THIGetData::describe(SettingsWriter& out) const { out.integer("Count", count_); }
 
 }  // namespace kv

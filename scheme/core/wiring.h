@@ -12,11 +12,12 @@ class THIDoData : public Element {
 public:
     THIDoData(std::string name, TData data = {});
 
-    InputRef doData() { return input(0); }
-    Output onData;
-    DataInput Data;
+    InputRef doData() { return input(0, "doData"); }
+    Output onData{this, "onData"};
+    DataInput Data{this, "Data"};
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
 
 private:
     TData data_;
@@ -27,15 +28,16 @@ class THIMemory : public Element {
 public:
     THIMemory(std::string name, TData defaultValue = {});
 
-    InputRef doValue() { return input(0); }
-    InputRef doClear() { return input(1); }
-    DataOutputRef Value() { return dataOutput(0); }
-    Output onData;
-    DataInput Data;
+    InputRef doValue() { return input(0, "doValue"); }
+    InputRef doClear() { return input(1, "doClear"); }
+    DataOutputRef Value() { return dataOutput(0, "Value"); }
+    Output onData{this, "onData"};
+    DataInput Data{this, "Data"};
 
     const TData& value() const { return value_; }
 
     void handle(int point, TData& value, std::uint16_t index) override;
+    void describe(SettingsWriter& out) const override;
     void answer(int point, TData& result, std::uint16_t index) override;
 
 private:
@@ -50,9 +52,10 @@ public:
     THIGetData(std::string name, int count);
 
     DataOutputRef Tap(int n);  // 1-based
-    DataInput Data;
+    DataInput Data{this, "Data"};
 
     void handle(int, TData&, std::uint16_t) override {}
+    void describe(SettingsWriter& out) const override;
     void answer(int point, TData& result, std::uint16_t index) override;
 
 private:

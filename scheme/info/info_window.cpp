@@ -22,6 +22,7 @@ THIMainForm* InfoWindowScheme::makeWindow(std::string name, platform::Services& 
     w.icon = "ASMA";
     auto window = std::make_unique<THIMainForm>(std::move(name), services, w, &owner);
     THIMainForm* raw = window.get();
+    raw->join(owner.dispatcher());
     elements_.push_back(std::move(window));
     return raw;
 }
@@ -35,6 +36,7 @@ THIMemo* InfoWindowScheme::makeText(std::string name, platform::Services& servic
     auto memo = std::make_unique<THIMemo>(std::move(name), services, window.window(), s,
                                           platform::textResource(services, textResource));
     THIMemo* raw = memo.get();
+    raw->join(window.dispatcher());
     elements_.push_back(std::move(memo));
     return raw;
 }

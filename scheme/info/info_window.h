@@ -22,6 +22,8 @@ class InfoWindowScheme : public ChildScheme {
 public:
     ~InfoWindowScheme() override;
 
+    const std::vector<std::unique_ptr<Element>>& elements() const override { return elements_; }
+
 protected:
     // The window: caption "Помощь", button face, sizeable, hidden at first.
     THIMainForm* makeWindow(std::string name, platform::Services& services, THIMainForm& owner, platform::Rect rect);

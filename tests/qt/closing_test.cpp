@@ -23,7 +23,7 @@ TEST(Closing, WithTheVerdictBoxOpenEndsEveryLoopAndReleasesTheScheme) {
     QtServices services;
     auto scheme = std::make_unique<TClassMainForm_13850B0>(services);
     scheme->start();
-    ASSERT_TRUE(Dispatcher::instance().on());
+    ASSERT_TRUE(scheme->dispatcher().on());
 
     bool boxShown = false;
     bool boxGone = false;
@@ -38,12 +38,12 @@ TEST(Closing, WithTheVerdictBoxOpenEndsEveryLoopAndReleasesTheScheme) {
     // The verdict chain's last step, as GaugeTimer's last tick would reach it.
     Output verdict;
     verdict.connect(scheme->LowVerdictMessage->doMessage());
-    Dispatcher::instance().deliver([&] { fire(verdict, TData::string("IQ=1")); });
+    scheme->dispatcher().deliver([&] { scheme->dispatcher().fire(verdict, TData::string("IQ=1")); });
     platform::qt::setMessageBoxHook({});
 
     EXPECT_TRUE(boxShown);
     EXPECT_TRUE(boxGone);
-    EXPECT_EQ(Dispatcher::instance().state(), Dispatcher::State::Closed);
+    EXPECT_EQ(scheme->dispatcher().state(), Dispatcher::State::Closed);
     EXPECT_TRUE(services.quitRequested());
     EXPECT_FALSE(main->isVisible());
     EXPECT_FALSE(scheme->RetryButton->control()->isEnabled());  // the box's button fired nothing

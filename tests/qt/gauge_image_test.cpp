@@ -48,7 +48,6 @@ protected:
     void SetUp() override { scheme = std::make_unique<TClassMainForm_13850B0>(services); }
     void TearDown() override {
         scheme.reset();
-        Dispatcher::instance().beginBuilding();
         QApplication::processEvents();
     }
     THIAnalogGauge& gauge() { return *scheme->IqGauge; }

@@ -25,8 +25,8 @@ public:
     int reads = 0;
     std::function<void(TData&)> onHit;  // runs inside the event
 
-    InputRef in(int point = 0) { return input(point); }
-    DataOutputRef Value() { return dataOutput(0); }
+    InputRef in(int point = 0) { return input(point, "in" + std::to_string(point)); }
+    DataOutputRef Value() { return dataOutput(0, "Value"); }
 
     void handle(int point, TData& value, std::uint16_t index) override {
         hits.push_back({point, value, index});

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,12 @@ protected:
     platform::fake::FakeButton& button(THIButton* b);
     platform::fake::FakeComboBox& combo();
     platform::fake::FakeWindow& mainWindow();
+
+    // The scheme's dispatcher: fires into the scheme as a linked output
+    // would, or runs a platform event as an outermost event.
+    Dispatcher& dispatcher() { return scheme->dispatcher(); }
+    void fire(const Output& o, const TData& v) { dispatcher().fire(o, v); }
+    void deliverEvent(const std::function<void()>& event) { dispatcher().deliver(event); }
 
     std::string question();         // QuestionLabel's caption, as UTF-8
     std::string answer(int n);      // AnswerLabelN's caption, as UTF-8

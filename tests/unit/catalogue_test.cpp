@@ -118,18 +118,18 @@ TEST_F(CatalogueTest, FilePartCutsAfterTheLastSlashAndTheLastDot) {
     const std::pair<const char*, const char*> cases[] = {
         {"/opt/k/Test.INI", "Test"}, {"/opt/k/noext", "noext"}, {"/a.b/c", "c"}, {"/opt/k/x\\y:z.ini", "x\\y:z"},
     };
-    Dispatcher::instance().beginBuilding();
+    Dispatcher alone;
     THIFilePart part("part", 0);
+    part.join(alone);
     test::Probe sink;
     part.onName.connect(sink.in());
-    Dispatcher::instance().start();
+    alone.start();
     Output src;
     src.connect(part.doParse());
-    for (const auto& [path, name] : cases) fire(src, TData::string(path));
-    fire(src, TData::string(""));  // an empty path does nothing
+    for (const auto& [path, name] : cases) alone.fire(src, TData::string(path));
+    alone.fire(src, TData::string(""));  // an empty path does nothing
     ASSERT_EQ(sink.hits.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(sink.hits[i].value.toString(), cases[i].second);
-    Dispatcher::instance().beginBuilding();
 }
 
 }  // namespace

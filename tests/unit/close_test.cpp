@@ -64,7 +64,7 @@ protected:
     // The program has ended cleanly, stays dead to every input and clock
     // tick, and lets go of its scheme without anything reaching it after.
     void expectCleanEnd() {
-        EXPECT_EQ(Dispatcher::instance().state(), Dispatcher::State::Closed);
+        EXPECT_EQ(dispatcher().state(), Dispatcher::State::Closed);
         EXPECT_TRUE(fake.quitRequested);
         EXPECT_TRUE(mainWindow().closed);
         for (const FakeWindow* w : fake.windows) EXPECT_FALSE(w->isVisible());

@@ -5,11 +5,17 @@
 #include <cmath>
 
 #include "app/entry.h"
+#include "elements/button.h"
+#include "elements/combo_box.h"
+#include "elements/counter.h"
+#include "elements/label.h"
+#include "elements/main_form.h"
 #include "platform/fake/fake_services.h"
 #include "scheme/core/dispatcher.h"
 #include "scheme/core/hub.h"
 #include "scheme/core/read_rule.h"
 #include "scheme/core/wiring.h"
+#include "support/element_fixture.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 
@@ -77,18 +83,14 @@ TEST(TDataList, ConsumeMovesToTheNextValueOrNull) {
     EXPECT_EQ(*copy.next(), TData::string("two"));
 }
 
-class DispatcherTest : public ::testing::Test {
-protected:
-    void SetUp() override { Dispatcher::instance().beginBuilding(); }
-    void TearDown() override { Dispatcher::instance().beginBuilding(); }
-    void on() { Dispatcher::instance().start(); }
-};
+class DispatcherTest : public test::ElementTest {};
 
 TEST_F(DispatcherTest, HubFiresOutputsInOrderWithFreshCopiesAndSkipsEmptyOnes) {
     std::vector<std::string> journal;
     Probe first("first", &journal), third("third", &journal);
     first.onHit = [](TData& v) { v = TData::string("changed"); };
     THIHub hub("hub", 1, 3);
+    join(first, third, hub);
     hub.onEvent(1).connect(first.in());
     hub.onEvent(3).connect(third.in());
     on();
@@ -101,6 +103,7 @@ TEST_F(DispatcherTest, HubFiresOutputsInOrderWithFreshCopiesAndSkipsEmptyOnes) {
 
 TEST_F(DispatcherTest, NothingFiresOrReadsWhileBuildingOrAfterClose) {
     Probe p;
+    join(p);
     p.answerWith = TData::integer(9);
     Output out;
     out.connect(p.in());
@@ -109,19 +112,19 @@ TEST_F(DispatcherTest, NothingFiresOrReadsWhileBuildingOrAfterClose) {
     TData result = TData::integer(1);
 
     fire(out, TData::integer(1));
-    Dispatcher::instance().read(in, result);
+    dispatcher.read(in, result);
     EXPECT_TRUE(p.hits.empty());
     EXPECT_TRUE(result.isNull());
 
     on();
     fire(out, TData::integer(1));
-    Dispatcher::instance().read(in, result);
+    dispatcher.read(in, result);
     EXPECT_EQ(p.hits.size(), 1u);
     EXPECT_EQ(result, TData::integer(9));
 
-    Dispatcher::instance().switchOffForGood();
+    dispatcher.switchOffForGood();
     fire(out, TData::integer(1));
-    Dispatcher::instance().read(in, result);
+    dispatcher.read(in, result);
     EXPECT_EQ(p.hits.size(), 1u);
     EXPECT_TRUE(result.isNull());
 }
@@ -131,6 +134,7 @@ TEST_F(DispatcherTest, AHandedBackFireKeepsTheOrderOfANestedCall) {
     std::vector<std::string> journal;
     Probe x("x", &journal), y("y", &journal), z("z", &journal);
     THIHub a("a", 1, 2), b("b", 1, 2);
+    join(x, y, z, a, b);
     a.onEvent(1).connect(b.doEvent(1));
     a.onEvent(2).connect(z.in());
     b.onEvent(1).connect(x.in());
@@ -145,9 +149,13 @@ TEST_F(DispatcherTest, AHandedBackFireKeepsTheOrderOfANestedCall) {
 TEST_F(DispatcherTest, AChainOfAHundredThousandHubsRunsOnTheDefaultStack) {
     constexpr int kChain = 100000;
     std::vector<std::unique_ptr<THIHub>> hubs;
-    for (int i = 0; i < kChain; ++i) hubs.push_back(std::make_unique<THIHub>("h", 1, 1));
+    for (int i = 0; i < kChain; ++i) {
+        hubs.push_back(std::make_unique<THIHub>("h", 1, 1));
+        join(*hubs.back());
+    }
     for (int i = 0; i + 1 < kChain; ++i) hubs[i]->onEvent(1).connect(hubs[i + 1]->doEvent(1));
     Probe end;
+    join(end);
     hubs.back()->onEvent(1).connect(end.in());
     on();
     Output src;
@@ -159,6 +167,7 @@ TEST_F(DispatcherTest, AChainOfAHundredThousandHubsRunsOnTheDefaultStack) {
 
 TEST_F(DispatcherTest, ReadRuleTakesLinkThenSettingThenTheEventValue) {
     Probe source;
+    join(source);
     DataInput linked, unlinked;
     linked.connect(source.Value());
     on();
@@ -196,6 +205,7 @@ TEST_F(DispatcherTest, WiringKinds) {
     THIMemory memory("memory", TData::integer(1));
     memory.onData.connect(sink.in(3));
     THIGetData unlinkedTap("tap", 2), linkedTap("tap2", 1);
+    join(sink, source, fixed, empty, memory, unlinkedTap, linkedTap);
     linkedTap.Data.connect(source.Value());
     source.answerWith = TData::string("s");
     on();
@@ -223,6 +233,48 @@ TEST_F(DispatcherTest, WiringKinds) {
     EXPECT_EQ(readInteger(viaUnlinked, 0, event), 3);
     event = TData::integer(3);
     EXPECT_EQ(readString(viaLinked, "", event), "s");
+}
+
+// Each scheme fires through a dispatcher of its own: one started and driven
+// while another is built beside it leaves the other untouched, and closing
+// one leaves the other free to start.
+TEST(SchemeDispatcher, TwoSchemesSideBySideSeeOnlyTheirOwnEvents) {
+    platform::fake::FakeServices fakeA, fakeB;
+    fakeA.addFile("Test.ini", test::numberedTest(3));
+    fakeB.addFile("Test.ini", test::numberedTest(3));
+    TClassMainForm_13850B0 a(fakeA), b(fakeB);
+    auto& comboA = dynamic_cast<platform::fake::FakeComboBox&>(*a.TestCombo->control());
+    auto& comboB = dynamic_cast<platform::fake::FakeComboBox&>(*b.TestCombo->control());
+    auto& questionB = dynamic_cast<platform::fake::FakeLabel&>(*b.QuestionLabel->control());
+    const std::string questionBeforeStart = questionB.text();
+
+    a.start();
+    fakeA.runPending();
+    ASSERT_TRUE(comboA.selectText("Test"));
+    fakeA.runPending();
+    ASSERT_TRUE(dynamic_cast<platform::fake::FakeButton&>(*a.AnswerButton1->control()).click());
+    fakeA.runPending();
+    EXPECT_EQ(a.dispatcher().state(), Dispatcher::State::On);
+    EXPECT_EQ(a.QuestionCounter->value(), 2);
+    EXPECT_FALSE(comboA.items.empty());
+
+    EXPECT_EQ(b.dispatcher().state(), Dispatcher::State::Building);
+    EXPECT_TRUE(comboB.items.empty());
+    EXPECT_EQ(questionB.text(), questionBeforeStart);
+    EXPECT_EQ(b.QuestionCounter->value(), 1);
+    EXPECT_FALSE(b.MainForm->window().isVisible());
+
+    dynamic_cast<platform::fake::FakeWindow&>(a.MainForm->window()).requestClose();
+    fakeA.runPending();
+    EXPECT_EQ(a.dispatcher().state(), Dispatcher::State::Closed);
+    EXPECT_EQ(b.dispatcher().state(), Dispatcher::State::Building);
+
+    b.start();
+    fakeB.runPending();
+    EXPECT_EQ(b.dispatcher().state(), Dispatcher::State::On);
+    EXPECT_EQ(comboB.items, comboA.items);
+    EXPECT_NE(questionB.text(), questionBeforeStart);
+    EXPECT_EQ(a.QuestionCounter->value(), 2);
 }
 
 TEST(ProgramEntry, TheInfoSwitchShowsOnlyItsBox) {

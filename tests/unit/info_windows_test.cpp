@@ -154,7 +154,7 @@ TEST_F(InfoWindowsTest, ClosingTheMainWindowHidesTheInfoWindowsThenSweepsThenSto
     };
     std::vector<Frame> frames;
     fake.onShape = [&](const FakeWindow& w, const platform::fake::FakeRegion* r) {
-        if (&w == &mainWindow() && r) frames.push_back({licenceWindow().isVisible(), Dispatcher::instance().on()});
+        if (&w == &mainWindow() && r) frames.push_back({licenceWindow().isVisible(), dispatcher().on()});
     };
     mainWindow().requestClose();
 
@@ -167,7 +167,7 @@ TEST_F(InfoWindowsTest, ClosingTheMainWindowHidesTheInfoWindowsThenSweepsThenSto
     EXPECT_FALSE(mainWindow().isVisible());
     EXPECT_FALSE(mainWindow().shaped);
     EXPECT_TRUE(mainWindow().closed);
-    EXPECT_EQ(Dispatcher::instance().state(), Dispatcher::State::Closed);
+    EXPECT_EQ(dispatcher().state(), Dispatcher::State::Closed);
     EXPECT_TRUE(fake.quitRequested);
 }
 
@@ -188,7 +188,7 @@ TEST_F(InfoWindowsTest, SecondCloseRequestDuringTheSweepDoesNotStartAnotherOne) 
     EXPECT_EQ(framesAfterClose, 0);
     EXPECT_TRUE(mainWindow().closed);
     EXPECT_FALSE(scheme->CloseAnimation->busy());
-    EXPECT_EQ(Dispatcher::instance().state(), Dispatcher::State::Closed);
+    EXPECT_EQ(dispatcher().state(), Dispatcher::State::Closed);
 }
 
 }  // namespace

@@ -70,12 +70,12 @@ TEST_F(MainWindowTest, CloseRequestRunsOnCloseThenSwitchesOffAndQuits) {
     // A probe in place of whatever onClose starts shows the order of the steps.
     test::Probe probe;
     bool onWhileClosing = false;
-    probe.onHit = [&](TData&) { onWhileClosing = Dispatcher::instance().on() && !mainWindow().closed; };
+    probe.onHit = [&](TData&) { onWhileClosing = dispatcher().on() && !mainWindow().closed; };
     scheme->MainForm->onClose.connect(probe.in());
     mainWindow().requestClose();
     EXPECT_EQ(probe.hits.size(), 1u);
     EXPECT_TRUE(onWhileClosing);
-    EXPECT_EQ(Dispatcher::instance().state(), Dispatcher::State::Closed);
+    EXPECT_EQ(dispatcher().state(), Dispatcher::State::Closed);
     EXPECT_TRUE(mainWindow().closed);
     EXPECT_TRUE(fake.quitRequested);
     // From here on nothing fires.

@@ -7,6 +7,7 @@
 #include "elements/math.h"
 #include "platform/fake/fake_services.h"
 #include "scheme/core/dispatcher.h"
+#include "support/element_fixture.h"
 
 namespace kv {
 namespace {
@@ -17,13 +18,9 @@ constexpr platform::Color kBackground = 0x00C0DCC0;
 constexpr platform::Color kGreen = 0x00008000;
 constexpr platform::Color kBlack = 0x00000000;
 
-class ProgressBarTest : public ::testing::Test {
+class ProgressBarTest : public test::ElementTest {
 protected:
-    void SetUp() override {
-        Dispatcher::instance().beginBuilding();
-        window = fake.createMainWindow({});
-    }
-    void TearDown() override { Dispatcher::instance().beginBuilding(); }
+    void SetUp() override { window = fake.createMainWindow({}); }
 
     THIGProgressBar& make(int width, std::int32_t max = 480) {
         platform::ControlSettings s;
@@ -31,10 +28,11 @@ protected:
         s.color = kBackground;
         bar = std::make_unique<THIGProgressBar>(
             "Bar", fake, *window, s, THIGProgressBar::Settings{.max = max, .startColor = kGreen, .endColor = kBlack});
-        Dispatcher::instance().start();
+        join(*bar);
+        on();
         return *bar;
     }
-    static void send(InputRef to, TData value) {
+    void send(InputRef to, TData value) {
         Output o;
         o.connect(to);
         fire(o, value);
@@ -51,7 +49,7 @@ protected:
         DataInput in;
         in.connect(bar->Position());
         TData r;
-        Dispatcher::instance().read(in, r);
+        dispatcher.read(in, r);
         return r;
     }
 
@@ -123,6 +121,7 @@ TEST_F(ProgressBarTest, DoWidthRepaintsAtTheNewWidthWithTheLeftEdgeKept) {
 TEST_F(ProgressBarTest, TimeBarScaleTurnsTicksIntoWidths) {
     THIGProgressBar& b = make(720);
     THIMath scale("TimeBarScale", {.opType = 3, .op1 = 0.0, .op2 = 0.67, .resultType = 1});
+    join(scale);
     scale.onResult.connect(b.doWidth());
     struct Case {
         int ticks;

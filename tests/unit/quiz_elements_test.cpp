@@ -15,6 +15,7 @@
 #include "elements/vbjscript.h"
 #include "platform/fake/fake_services.h"
 #include "scheme/core/dispatcher.h"
+#include "support/element_fixture.h"
 #include "support/probe.h"
 
 namespace kv {
@@ -22,14 +23,9 @@ namespace {
 
 using test::Probe;
 
-class ElementTest : public ::testing::Test {
+class ElementTest : public test::ElementTest {
 protected:
-    void SetUp() override {
-        Dispatcher::instance().beginBuilding();
-        window = fake.createMainWindow({});
-    }
-    void TearDown() override { Dispatcher::instance().beginBuilding(); }
-    void on() { Dispatcher::instance().start(); }
+    void SetUp() override { window = fake.createMainWindow({}); }
 
     // Fires `value` into an input, as a linked output would.
     void send(InputRef to, TData value = {}) {
@@ -42,6 +38,7 @@ protected:
         fake.addFile("t.ini", content);
         auto list = std::make_unique<THIListBox>("TestLines", fake, *window, platform::ControlSettings{},
                                                  THIListBox::Settings{});
+        join(*list);
         send(list->doLoad(), TData::string(fake.folder + "t.ini"));
         fake.removeFile("t.ini");
         return list;
@@ -167,8 +164,8 @@ TEST_F(ElementTest, LinesAreReadByIndexWithTheirOwnIndexRules) {
     countIn.connect(list->LineCount());
     linesIn.connect(list->Lines());
     TData n, lines;
-    Dispatcher::instance().read(countIn, n);
-    Dispatcher::instance().read(linesIn, lines);
+    dispatcher.read(countIn, n);
+    dispatcher.read(linesIn, lines);
     EXPECT_EQ(n, TData::integer(3));
     ASSERT_EQ(lines.kind(), DataKind::Array);
     TArray& array = *lines.arrayValue();
@@ -222,6 +219,7 @@ std::uint32_t stateBefore(std::uint32_t next) {
 
 TEST_F(ElementTest, RandomScalesOneGeneratorStepAndRoundsHalvesToEven) {
     THIRandom random("BlockDraw", fake);
+    join(random);
     Probe out;
     random.onRandom.connect(out.in());
     on();
@@ -254,6 +252,7 @@ TEST_F(ElementTest, RandomScalesOneGeneratorStepAndRoundsHalvesToEven) {
 
 TEST_F(ElementTest, RandomizeAddsTheTimeOfDayAndStepsOnce) {
     THIRandom random("BlockDraw", fake);
+    join(random);
     on();
     fake.midnightOffsetMs = 1000;
     fake.advance(234);
@@ -265,6 +264,7 @@ TEST_F(ElementTest, RandomizeAddsTheTimeOfDayAndStepsOnce) {
 
 TEST_F(ElementTest, EveryRandomElementStepsTheSameGenerator) {
     THIRandom a("a", fake), b("b", fake);
+    join(a, b);
     Probe outA, outB;
     a.onRandom.connect(outA.in());
     b.onRandom.connect(outB.in());
@@ -282,6 +282,7 @@ TEST_F(ElementTest, EveryRandomElementStepsTheSameGenerator) {
 
 TEST_F(ElementTest, RandomDrawsCoverTheRangeEvenly) {
     THIRandom random("BlockDraw", fake);
+    join(random);
     std::vector<int> seen(10);
     Probe out;
     out.onHit = [&](TData& v) { ++seen.at(static_cast<std::size_t>(v.intValue())); };
@@ -302,6 +303,7 @@ TEST_F(ElementTest, StrPartGivesWhatFollowsTheSeparatorsFirstCharacter) {
     };
     for (const auto& [text, separator, expected] : cases) {
         THIStrPart part("LineSplit", separator);
+        join(part);
         Probe right;
         part.onRight.connect(right.in());
         on();
@@ -319,6 +321,7 @@ TEST_F(ElementTest, StrCatGivesTheEventToTheFirstEmptyInputOnly) {
     Probe folder, joined;
     folder.answerWith = TData::string("/opt/");
     THIStrCat fileName("FileNameJoin", "", ".ini"), path("PathJoin"), both("both");
+    join(folder, fileName, path, both);
     fileName.onJoin.connect(joined.in());
     path.onJoin.connect(joined.in());
     both.onJoin.connect(joined.in());
@@ -339,6 +342,7 @@ TEST_F(ElementTest, ArrayReadFiresOnlyForAnItemThatExists) {
     on();
     auto list = listWith("a\r\nb\r\n");
     THIArrayRW reader("LineReader"), unlinked("unlinked");
+    join(reader, unlinked);
     Probe read;
     reader.Array.connect(list->Lines());
     reader.onRead.connect(read.in());
@@ -361,6 +365,7 @@ protected:
                                                                        .outputNames = "onEvent1\r\nonEvent2",
                                                                        .dataNames = "Data1\r\nData2",
                                                                        .scriptText = text});
+        join(*s, data1);
         s->onPoint("onEvent1").connect(out1.in());
         s->onPoint("onEvent2").connect(out2.in());
         s->dataPoint("Data1").connect(data1.Value());

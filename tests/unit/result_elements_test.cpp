@@ -11,6 +11,7 @@
 #include "elements/message.h"
 #include "platform/fake/fake_services.h"
 #include "scheme/core/dispatcher.h"
+#include "support/element_fixture.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 #include "support/whole_dial.h"
@@ -21,13 +22,10 @@ namespace {
 using platform::Image;
 using test::Probe;
 
-class ResultElementsTest : public ::testing::Test {
+class ResultElementsTest : public test::ElementTest {
 protected:
-    void SetUp() override { Dispatcher::instance().beginBuilding(); }
-    void TearDown() override { Dispatcher::instance().beginBuilding(); }
-    void on() { Dispatcher::instance().start(); }
     // Fires `input` as an outermost event with `value`.
-    static void send(InputRef input, const TData& value) {
+    void send(InputRef input, const TData& value) {
         Output out;
         out.connect(input);
         fire(out, value);
@@ -63,6 +61,7 @@ TEST_F(ResultElementsTest, FormatStrReadsLinkedArgumentsElseTheEventValue) {
     Probe source, sink;
     source.answerWith = TData::integer(120);
     THIFormatStr linked("linked", "IQ=%1%2.", 2), unlinked("unlinked", "[%1|%2]", 2);
+    join(source, linked, unlinked);
     linked.Arg(1).connect(source.Value());
     linked.onResult.connect(sink.in(1));
     unlinked.onResult.connect(sink.in(2));
@@ -86,6 +85,7 @@ TEST_F(ResultElementsTest, MessageShowsItsBoxAndReportsTheButtonAfterItIsClosed)
     box.onOK.connect(ok.in());
     box.onCancel.connect(cancel.in());
     THIMessage fixed("fixed", fake, window.get(), {.message = "Fixed", .caption = "T", .buttons = 0, .icon = 0, .defaultButton = 0});
+    join(box, fixed);
     on();
 
     int answer = 2;
@@ -118,6 +118,7 @@ TEST_F(ResultElementsTest, MessageShowsItsBoxAndReportsTheButtonAfterItIsClosed)
 TEST_F(ResultElementsTest, BeepSoundsTheReadFrequencyOrWaitsInSilence) {
     Probe pitch, end;
     THIBeep linked("linked", fake, 900, 25), byEvent("byEvent", fake, 0, 0), silent("silent", fake, 0, 40);
+    join(pitch, linked, byEvent, silent);
     linked.Frequency.connect(pitch.Value());
     linked.onEnd.connect(end.in());
     on();
@@ -160,7 +161,6 @@ TEST(BoxAverage, SumsEachChannelOfABlockAndDropsTheRemainder) {
 class GaugeTest : public ResultElementsTest {
 protected:
     void SetUp() override {
-        ResultElementsTest::SetUp();
         window = fake.createMainWindow({});
         platform::ControlSettings c;
         c.rect = {485, 172, 240, 240};
@@ -169,6 +169,7 @@ protected:
         THIAnalogGauge::Settings s;
         s.caption = "IQ";
         gauge = std::make_unique<THIAnalogGauge>("IqGauge", fake, *window, c, s);
+        join(*gauge);
         on();
     }
     platform::fake::FakePaintBox& box() { return dynamic_cast<platform::fake::FakePaintBox&>(*gauge->control()); }

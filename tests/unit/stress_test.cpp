@@ -101,7 +101,7 @@ public:
         for (action_ = 0; action_ < actions_; ++action_) {
             topLevelAction();
             if (failure_.empty()) check();
-            if (failure_.empty() && (fake.quitRequested || !Dispatcher::instance().on())) afterClose();
+            if (failure_.empty() && (fake.quitRequested || !scheme_->dispatcher().on())) afterClose();
             if (!failure_.empty()) break;
         }
         release();
@@ -181,7 +181,7 @@ private:
     void afterClose() {
         ++totals.closes;
         if (!fake.quitRequested) return fail("closed without a quit request");
-        if (Dispatcher::instance().state() != Dispatcher::State::Closed) return fail("the dispatcher is still on");
+        if (scheme_->dispatcher().state() != Dispatcher::State::Closed) return fail("the dispatcher is still on");
         if (scheme_->MainForm->window().isVisible()) return fail("the main window is still visible");
         if (!dynamic_cast<FakeWindow&>(scheme_->MainForm->window()).closed)
             return fail("the main window is not closed");
@@ -288,10 +288,10 @@ private:
     void raceTheClock() {
         if (!scheme_->TestTimer->running() || !scheme_->AnswerButton1->control()->isEnabled()) return;
         log("race the clock");
-        while (Dispatcher::instance().on() && scheme_->TestTimer->running() && scheme_->TickCounter->value() < 479)
+        while (scheme_->dispatcher().on() && scheme_->TestTimer->running() && scheme_->TickCounter->value() < 479)
             fake.advance(rng_.between(1, 500));
         const int left = 25 - scheme_->QuestionCounter->value();
-        for (int i = 0; i < left && Dispatcher::instance().on(); ++i) answer();
+        for (int i = 0; i < left && scheme_->dispatcher().on(); ++i) answer();
     }
 
     void answer() {
@@ -364,7 +364,7 @@ private:
     }
 
     void requestClose() {
-        if (Dispatcher::instance().on()) {
+        if (scheme_->dispatcher().on()) {
             totals.closeInReveal += scheme_->ShowAnimation->busy();
             totals.closeInSweep += scheme_->CloseAnimation->busy();
             totals.closeInBox += fake.openBoxes > 0;
@@ -390,7 +390,7 @@ private:
             }
         }
         --depth_;
-        if (Dispatcher::instance().on()) verdictClosedSinceRetry_ = true;
+        if (scheme_->dispatcher().on()) verdictClosedSinceRetry_ = true;
         return 1;
     }
 
@@ -440,7 +440,7 @@ private:
     }
 
     void check() {
-        if (!Dispatcher::instance().on()) return;
+        if (!scheme_->dispatcher().on()) return;
         const auto inRange = [](std::int32_t v) { return v >= 0 && v <= 120; };
         if (!inRange(scheme_->ScoreCounter->value()))
             return fail("score " + std::to_string(scheme_->ScoreCounter->value()));

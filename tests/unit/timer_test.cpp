@@ -7,6 +7,7 @@
 #include "elements/win.h"
 #include "platform/fake/fake_services.h"
 #include "scheme/core/dispatcher.h"
+#include "support/element_fixture.h"
 #include "support/probe.h"
 
 namespace kv {
@@ -14,24 +15,23 @@ namespace {
 
 using test::Probe;
 
-class TimerTest : public ::testing::Test {
+class TimerTest : public test::ElementTest {
 protected:
-    void SetUp() override { Dispatcher::instance().beginBuilding(); }
-    void TearDown() override { Dispatcher::instance().beginBuilding(); }
 
     // Builds the timer with probes on both outputs; the dispatcher is then on.
     THITimer& make(THITimer::Settings s) {
         origin = fake.now();
         timer = std::make_unique<THITimer>("Timer", fake, s);
+        join(*timer);
         timer->onTimer.connect(ticks.in());
         timer->onStop.connect(stops.in());
         ticks.onHit = [this](TData&) { tickTimes.push_back(now()); };
         stops.onHit = [this](TData&) { stopTimes.push_back(now()); };
-        Dispatcher::instance().start();
+        on();
         return *timer;
     }
     // Sends a value to an input as a window-system event would.
-    static void send(InputRef to, TData value = {}) {
+    void send(InputRef to, TData value = {}) {
         Output o;
         o.connect(to);
         deliverEvent([&] { fire(o, value); });
@@ -157,6 +157,7 @@ TEST_F(TimerTest, TicksArrivingInsideANestedLoopOfATickAreDroppedOrQueued) {
 TEST_F(TimerTest, AnotherTimersTicksRunInsideTheNestedLoop) {
     THITimer& t = make({.interval = 500, .enable = 0, .autoStop = 1});
     THITimer other("Other", fake, {.interval = 200, .enable = 1, .autoStop = 0});
+    join(other);
     Probe otherTicks("other");
     other.onTimer.connect(otherTicks.in());
     fake.onBox = [&](const platform::fake::BoxRecord&) {

@@ -11,6 +11,7 @@
 #include "elements/window_animation.h"
 #include "platform/fake/fake_services.h"
 #include "scheme/core/dispatcher.h"
+#include "support/element_fixture.h"
 #include "support/probe.h"
 
 namespace kv {
@@ -26,18 +27,16 @@ struct Shape {
     std::int64_t time = 0;
 };
 
-class WindowAnimationTest : public ::testing::Test {
+class WindowAnimationTest : public test::ElementTest {
 protected:
     static constexpr platform::Rect kOuter{20, 105, 740, 625};
 
     void SetUp() override {
-        Dispatcher::instance().beginBuilding();
         newWindow();
         fake.onShape = [this](const FakeWindow&, const FakeRegion* r) {
             shapes.push_back({r ? std::optional<FakeRegion>(*r) : std::nullopt, window().isVisible(), fake.now()});
         };
     }
-    void TearDown() override { Dispatcher::instance().beginBuilding(); }
 
     void newWindow() {
         platform::WindowSettings s;
@@ -47,14 +46,15 @@ protected:
     }
     THIWindowAnimation& make(int effect, int speed = 255, int frameStep = 1) {
         anim.emplace("Animation", fake, THIWindowAnimation::Settings{speed, frameStep, effect});
+        join(*anim, handleSource);
         anim->Handle.connect(handleSource.Value());
         anim->onEnd.connect(end.in());
         trigger.connect(anim->doAnimate());
-        Dispatcher::instance().start();
+        on();
         return *anim;
     }
     void animate() {
-        Dispatcher::instance().deliver([this] { fire(trigger, TData()); });
+        deliverEvent([this] { fire(trigger, TData()); });
     }
     FakeWindow& window() { return dynamic_cast<FakeWindow&>(*window_); }
 
