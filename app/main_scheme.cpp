@@ -2,6 +2,7 @@
 
 #include "elements/main_form.h"
 #include "elements/multi_element.h"
+#include "elements/window_animation.h"
 #include "platform/services.h"
 #include "scheme/core/dispatcher.h"
 #include "scheme/core/hub.h"
@@ -89,8 +90,10 @@ void TClassMainForm_13850B0::createMainForm() {
 
 void TClassMainForm_13850B0::linkMainForm() {
     MainForm->onCreate.connect(StartHub->doEvent(1), 0);
-    // StartHub.onEvent1 -> CatalogueHub and StartHub.onEvent2 -> ShowAnimation,
-    // MainForm.onClose -> CloseAnimation: written by their sub-networks.
+    MainForm->onClose.connect(CloseAnimation->doAnimate());
+    // The catalogue is filled first, then the window is revealed.
+    StartHub->onEvent(1).connect(CatalogueHub->doEvent(1));
+    StartHub->onEvent(2).connect(ShowAnimation->doAnimate());
 }
 
 }  // namespace kv

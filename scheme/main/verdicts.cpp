@@ -51,7 +51,6 @@ void TClassMainForm_13850B0::linkVerdicts() {
     GaugeValueTap->Data.connect(GaugeCounter->Count());
 
     // above 100: high; 61 to 100: middle; 60 and below: low
-    GaugeTimer->onStop.connect(VerdictLowCheck->doCompare());
     VerdictLowCheck->Op1.connect(GaugeValueTap->Tap(2));
     VerdictLowCheck->onTrue.connect(VerdictHighCheck->doCompare());
     VerdictLowCheck->onFalse.connect(LowVerdictFormat->doString());
