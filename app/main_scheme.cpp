@@ -4,6 +4,7 @@
 #include "elements/multi_element.h"
 #include "elements/window_animation.h"
 #include "platform/services.h"
+#include "scheme/core/cp1251.h"
 #include "scheme/core/dispatcher.h"
 #include "scheme/core/hub.h"
 #include "scheme/info/child_forms.h"
@@ -79,7 +80,7 @@ Element* TClassMainForm_13850B0::find(std::string_view name) const {
 void TClassMainForm_13850B0::createMainForm() {
     platform::WindowSettings w;
     w.rect = {20, 105, 740, 625};
-    w.caption = "\xCA\xE2\xE0\xF0\xED\xE5\xF2   V 1.7";  // "Кварнет   V 1.7"
+    w.caption = "Кварнет   V 1.7"_cp1251;
     w.color = 0x00FFFFFF;
     w.font = {"MS Sans Serif", 8, 0, 0, 1};
     w.sizeable = false;
