@@ -3,13 +3,14 @@
 #include <cstring>
 
 #include "app/main_scheme.h"
+#include "scheme/core/cp1251.h"
 
 namespace kv {
 
 int runProgram(platform::Services& services, int argc, const char* const* argv, const std::function<int()>& exec) {
     // Only the first argument is examined, byte for byte.
     if (argc > 1 && std::strcmp(argv[1], "/ih") == 0) {
-        services.messageBox(nullptr, "HiAsm Info", "\xD1\xE4\xE5\xEB\xE0\xED\xEE \xE2 HiAsm.",  // "Сделано в HiAsm."
+        services.messageBox(nullptr, "HiAsm Info", "Сделано в HiAsm."_cp1251,
                             0, platform::BoxIcon::None, 0);
         return 0;
     }

@@ -2,7 +2,9 @@
 
 #include "elements/main_form.h"
 #include "elements/multi_element.h"
+#include "elements/window_animation.h"
 #include "platform/services.h"
+#include "scheme/core/cp1251.h"
 #include "scheme/core/dispatcher.h"
 #include "scheme/core/hub.h"
 #include "scheme/info/child_forms.h"
@@ -78,7 +80,7 @@ Element* TClassMainForm_13850B0::find(std::string_view name) const {
 void TClassMainForm_13850B0::createMainForm() {
     platform::WindowSettings w;
     w.rect = {20, 105, 740, 625};
-    w.caption = "\xCA\xE2\xE0\xF0\xED\xE5\xF2   V 1.7";  // "Кварнет   V 1.7"
+    w.caption = "Кварнет   V 1.7"_cp1251;
     w.color = 0x00FFFFFF;
     w.font = {"MS Sans Serif", 8, 0, 0, 1};
     w.sizeable = false;
@@ -89,8 +91,10 @@ void TClassMainForm_13850B0::createMainForm() {
 
 void TClassMainForm_13850B0::linkMainForm() {
     MainForm->onCreate.connect(StartHub->doEvent(1), 0);
-    // StartHub.onEvent1 -> CatalogueHub and StartHub.onEvent2 -> ShowAnimation,
-    // MainForm.onClose -> CloseAnimation: written by their sub-networks.
+    MainForm->onClose.connect(CloseAnimation->doAnimate());
+    // The catalogue is filled first, then the window is revealed.
+    StartHub->onEvent(1).connect(CatalogueHub->doEvent(1));
+    StartHub->onEvent(2).connect(ShowAnimation->doAnimate());
 }
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "scheme/core/cp1251.h"
 #include "scheme/core/dispatcher.h"
 
 namespace kv {
@@ -47,7 +48,7 @@ void THIGProgressBar::paint() {
 
     box_->setAccessibleValue(position_, std::min<std::int32_t>(0, bar_.max), std::max<std::int32_t>(0, bar_.max));
     if (!settings_.accessibleName.empty())
-        box_->setAccessibleName(settings_.accessibleName + ": " + std::to_string(position_) + " \xE8\xE7 " +  // " из "
+        box_->setAccessibleName(settings_.accessibleName + ": " + std::to_string(position_) + " из "_cp1251.str() +
                                 std::to_string(bar_.max));
 }
 

@@ -2,6 +2,7 @@
 
 #include "elements/main_form.h"
 #include "elements/memo.h"
+#include "scheme/core/cp1251.h"
 
 namespace kv {
 
@@ -13,7 +14,7 @@ THIMainForm* InfoWindowScheme::makeWindow(std::string name, platform::Services& 
                                           platform::Rect rect) {
     platform::WindowSettings w;
     w.rect = rect;
-    w.caption = "\xCF\xEE\xEC\xEE\xF9\xFC";  // "Помощь"
+    w.caption = "Помощь"_cp1251;
     w.color = platform::systemColor(15);
     w.font = {"MS Sans Serif", 8, 0, 0, 1};
     w.sizeable = true;

@@ -24,10 +24,10 @@ void TClassMainForm_13850B0::createCatalogue() {
 }
 
 void TClassMainForm_13850B0::linkCatalogue() {
-    StartHub->onEvent(1).connect(CatalogueHub->doEvent(1));
     CatalogueHub->onEvent(1).connect(TestCombo->doClear());
     CatalogueHub->onEvent(2).connect(TestSearch->doSearch());
-    // CatalogueHub.onEvent3 -> SelectHub.doEvent2: written with the test loading.
+    // The first test of the list is loaded at once.
+    CatalogueHub->onEvent(3).connect(SelectHub->doEvent(2));
     TestSearch->Folder.connect(FolderTap->Tap(1));
     FolderTap->Data.connect(ProgramFolder->Folder());
     TestSearch->onFound.connect(TestNamePart->doParse());

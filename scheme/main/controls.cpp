@@ -11,6 +11,7 @@
 #include "elements/list_box.h"
 #include "elements/main_form.h"
 #include "elements/menu_ex.h"
+#include "scheme/core/cp1251.h"
 
 namespace kv {
 namespace {
@@ -47,21 +48,21 @@ void TClassMainForm_13850B0::createControls() {
 
     QuestionLabel = make<THILabel>("QuestionLabel", services_, w,
                                    named(control(10, -1, 715, 135, kCream, msSansSerif(12, platform::Bold, 0x00800000)),
-                                         "\xC2\xEE\xEF\xF0\xEE\xF1"),  // "Вопрос"
-                                   "\xC2\xEE\xEF\xF0\xEE\xF1");        // "Вопрос"
+                                         "Вопрос"_cp1251),
+                                   "Вопрос"_cp1251);
     // Named "Ответ 1" to "Ответ 4" for a screen reader.
     AnswerLabel1 = make<THILabel>("AnswerLabel1", services_, w,
-                                  named(control(45, 162, 435, 80, kWhite, answerFont), "\xCE\xF2\xE2\xE5\xF2 1"),
-                                  "\xCE\xF2\xE2\xE5\xF2\x31");  // "Ответ1"
+                                  named(control(45, 162, 435, 80, kWhite, answerFont), "Ответ 1"_cp1251),
+                                  "Ответ1"_cp1251);
     AnswerLabel2 = make<THILabel>("AnswerLabel2", services_, w,
-                                  named(control(45, 242, 435, 80, kWhite, answerFont), "\xCE\xF2\xE2\xE5\xF2 2"),
-                                  "\xCE\xF2\xE2\xE5\xF2\x32");
+                                  named(control(45, 242, 435, 80, kWhite, answerFont), "Ответ 2"_cp1251),
+                                  "Ответ2"_cp1251);
     AnswerLabel3 = make<THILabel>("AnswerLabel3", services_, w,
-                                  named(control(45, 320, 435, 80, kWhite, answerFont), "\xCE\xF2\xE2\xE5\xF2 3"),
-                                  "\xCE\xF2\xE2\xE5\xF2\x33");
+                                  named(control(45, 320, 435, 80, kWhite, answerFont), "Ответ 3"_cp1251),
+                                  "Ответ3"_cp1251);
     AnswerLabel4 = make<THILabel>("AnswerLabel4", services_, w,
-                                  named(control(45, 399, 435, 80, kWhite, answerFont), "\xCE\xF2\xE2\xE5\xF2 4"),
-                                  "\xCE\xF2\xE2\xE5\xF2\x34");
+                                  named(control(45, 399, 435, 80, kWhite, answerFont), "Ответ 4"_cp1251),
+                                  "Ответ4"_cp1251);
     // The lines of the loaded test: never shown, and outside the client area too.
     ControlSettings lines = control(815, -5, 170, 265, systemColor(5), msSansSerif(8));
     lines.visible = false;
@@ -70,23 +71,23 @@ void TClassMainForm_13850B0::createControls() {
     // Named "Ответ А" to "Ответ Г"; the keys 1 to 4 and the button's own letter press it.
     AnswerButton1 = make<THIButton>("AnswerButton1", services_, w,
                                     named(control(5, 162, 35, 80, kButtonFace, msSansSerif(14, 0, 0x00000080)),
-                                          "\xCE\xF2\xE2\xE5\xF2 \xC0"),
-                                    "\xC0", TData(), "1\xC0");  // "А"
+                                          "Ответ А"_cp1251),
+                                    "А"_cp1251, TData(), "1А"_cp1251);
     AnswerButton2 = make<THIButton>("AnswerButton2", services_, w,
                                     named(control(5, 242, 35, 80, kButtonFace, msSansSerif(14, 0, 0x00008000)),
-                                          "\xCE\xF2\xE2\xE5\xF2 \xC1"),
-                                    "\xC1", TData(), "2\xC1");  // "Б"
+                                          "Ответ Б"_cp1251),
+                                    "Б"_cp1251, TData(), "2Б"_cp1251);
     AnswerButton3 = make<THIButton>("AnswerButton3", services_, w,
                                     named(control(5, 320, 35, 80, kButtonFace, msSansSerif(14, 0, 0x000000FF)),
-                                          "\xCE\xF2\xE2\xE5\xF2 \xC2"),
-                                    "\xC2", TData(), "3\xC2");  // "В"
+                                          "Ответ В"_cp1251),
+                                    "В"_cp1251, TData(), "3В"_cp1251);
     AnswerButton4 = make<THIButton>("AnswerButton4", services_, w,
                                     named(control(5, 399, 35, 80, kButtonFace, msSansSerif(14, 0, 0x00FFFF00)),
-                                          "\xCE\xF2\xE2\xE5\xF2 \xC3"),
-                                    "\xC3", TData(), "4\xC3");  // "Г"
+                                          "Ответ Г"_cp1251),
+                                    "Г"_cp1251, TData(), "4Г"_cp1251);
     TestCombo = make<THIComboBox>("TestCombo", services_, w,
                                   named(control(5, 505, 290, 21, 0x00F0CAA6, msSansSerif(10)),
-                                        "\xC2\xFB\xE1\xEE\xF0 \xF2\xE5\xF1\xF2\xE0"));  // "Выбор теста"
+                                        "Выбор теста"_cp1251));
     IqGauge = make<THIAnalogGauge>("IqGauge", services_, w,
                                    named(control(485, 172, 240, 240, kWhite, msSansSerif(10, platform::Bold, 0)), "IQ"),
                                    THIAnalogGauge::Settings{
@@ -107,7 +108,7 @@ void TClassMainForm_13850B0::createControls() {
                                        .hoverFace = 0,
                                        .reverse = 0,
                                        .smoothing = 3,
-                                       .caption = "IQ \xF2\xE5\xF1\xF2",  // "IQ тест"
+                                       .caption = "IQ тест"_cp1251,
                                        .showInnerFrame = 0,
                                        .showDots = 1,
                                        .showMajorTicks = 1,
@@ -139,27 +140,22 @@ void TClassMainForm_13850B0::createControls() {
     ControlSettings retry = control(485, 424, 240, 55, kButtonFace, msSansSerif(12, 0, 0x00800000));
     retry.enabled = false;
     RetryButton = make<THIButton>("RetryButton", services_, w, retry,
-                                  "\xCF\xEE\xEF\xF0\xEE\xE1\xEE\xE2\xE0\xF2\xFC \xE5\xF9\xE5 \xF0\xE0\xE7",  // "Попробовать еще раз"
+                                  "Попробовать еще раз"_cp1251,
                                   TData::string("0"));
 
     // ParentFont 1: the caption takes the main window's font; of its own font
     // (MS Sans Serif 5) only the colour, blue, is used.
     platform::BitButtonSettings site;
-    site.caption = "\xCB\xE8\xE2\xE0\xF0\xF2\xE0";  // "Ливарта"
+    site.caption = "Ливарта"_cp1251;
     site.captionColor = 0x00FF0000;
     site.frameColor = 0x00FF0000;
-    // "Нажав кнопку Вы посетите сайт разработчиков программы."
-    site.hint = "\xCD\xE0\xE6\xE0\xE2 \xEA\xED\xEE\xEF\xEA\xF3 \xC2\xFB \xEF\xEE\xF1\xE5\xF2\xE8\xF2\xE5 "
-                "\xF1\xE0\xE9\xF2 \xF0\xE0\xE7\xF0\xE0\xE1\xEE\xF2\xF7\xE8\xEA\xEE\xE2 "
-                "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB.";
+    site.hint = "Нажав кнопку Вы посетите сайт разработчиков программы."_cp1251;
     SiteButton = make<THIBitBtn>("SiteButton", services_, w, control(300, 505, 290, 20, kCream, msSansSerif(8)), site);
 
     // Both items sit on the bar itself. The picture BITMAP0 (16 x 16) belongs
     // to the first item, but bar items are drawn without pictures.
     platform::MenuBarSettings menu;
-    menu.items = {"\xCE \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE5",  // "О программе"
-                  "\xCB\xE8\xF6\xE5\xED\xE7\xE8\xEE\xED\xED\xEE\xE5 "
-                  "\xF1\xEE\xE3\xEB\xE0\xF8\xE5\xED\xE8\xE5"};  // "Лицензионное соглашение"
+    menu.items = {"О программе"_cp1251, "Лицензионное соглашение"_cp1251};
     menu.font = msSansSerif(4, platform::Bold);
     menu.highlightTop = 0x00F0CAA6;          // sky blue
     menu.highlightBottom = systemColor(19);  // inactive caption text
@@ -170,20 +166,20 @@ void TClassMainForm_13850B0::createControls() {
 
     HintLabel = make<THILabel>("HintLabel", services_, w,
                                named(control(5, 527, 719, 54, kWhite, msSansSerif(6)),
-                                     "\xD2\xE5\xEA\xF1\xF2 \xEF\xEE\xE4\xF1\xEA\xE0\xE7\xEA\xE8"),  // "Текст подсказки"
+                                     "Текст подсказки"_cp1251),
                                "");
     ControlSettings hint = control(595, 505, 130, 20, kWhite, msSansSerif(8));
     hint.enabled = false;
-    HintButton = make<THIButton>("HintButton", services_, w, hint, "\xCF\xEE\xE4\xF1\xEA\xE0\xE7\xEA\xE0",  // "Подсказка"
+    HintButton = make<THIButton>("HintButton", services_, w, hint, "Подсказка"_cp1251,
                                  TData::string("0"));
     TimeCaption = make<THILabel>(
         "TimeCaption", services_, w, control(210, 139, 300, 24, kWhite, msSansSerif(12, platform::Bold, 0x00008000)),
-        "\xC2\xF0\xE5\xEC\xFF \xEE\xF1\xF2\xE0\xE2\xF8\xE5\xE5\xF1\xFF \xE4\xEE \xEA\xEE\xED\xF6\xE0 \xF2\xE5\xF1\xF2\xE0",  // "Время оставшееся до конца теста"
+        "Время оставшееся до конца теста"_cp1251,
         true);
     // The time bar lies over TimeCaption and hides it wherever it reaches.
     TimeBar = make<THIGProgressBar>("TimeBar", services_, w,
                                     named(control(5, 140, 720, 20, 0x00C0DCC0, msSansSerif(8)),
-                                          "\xC2\xF0\xE5\xEC\xFF \xF2\xE5\xF1\xF2\xE0"),  // "Время теста"
+                                          "Время теста"_cp1251),
                                     THIGProgressBar::Settings{.max = 480,
                                                               .orientation = 0,
                                                               .startColor = 0x00008000,
@@ -192,7 +188,7 @@ void TClassMainForm_13850B0::createControls() {
 
     TestChoiceCaption = make<THILabel>("TestChoiceCaption", services_, w,
                                        control(80, 480, 112, 24, kWhite, msSansSerif(12, platform::Bold)),
-                                       "\xC2\xFB\xE1\xEE\xF0 \xF2\xE5\xF1\xF2\xE0",  // "Выбор теста"
+                                       "Выбор теста"_cp1251,
                                        true);
 }
 

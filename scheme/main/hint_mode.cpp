@@ -19,8 +19,6 @@ void TClassMainForm_13850B0::createHintMode() {
 
 void TClassMainForm_13850B0::linkHintMode() {
     HintButton->onClick.connect(HintMode->doValue());
-    // The last step of every answer.
-    AnswerHub->onEvent(6).connect(HintSwitch->doEvent());
     HintSwitch->ChannelIndex.connect(HintMode->Value());
     HintSwitch->onChannel(1).connect(ShowHint->doData());
     // onChannel2 (hint mode off) leads nowhere.

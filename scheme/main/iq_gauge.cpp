@@ -46,11 +46,6 @@ void TClassMainForm_13850B0::linkIqGauge() {
     GaugeTargetCheck->onTrue.connect(GaugeTargetCap->doData());
     GaugeTargetCap->onData.connect(GaugeTimer->doAutoStop());
 
-    // The end of a test starts the climb (TestEndHub.onEvent1 has reset the score).
-    TestEndHub->onEvent(2).connect(GaugeCounter->doReset());
-    TestEndHub->onEvent(3).connect(BeepPitch->doReset());
-    TestEndHub->onEvent(4).connect(GaugeTimer->doTimer());
-
     // One step: the dial moves, then the tone sounds.
     GaugeTimer->onTimer.connect(GaugeCounter->doNext());
     GaugeCounter->onNext.connect(GaugeStepHub->doEvent(1));
@@ -58,12 +53,8 @@ void TClassMainForm_13850B0::linkIqGauge() {
     GaugeStepHub->onEvent(2).connect(BeepPitch->doNext());
     BeepPitch->onNext.connect(StepBeep->doBeep());
     StepBeep->Frequency.connect(BeepPitch->Count());
-    // GaugeTimer.onStop -> VerdictLowCheck: written with the verdicts.
-
-    // The restart puts the needle back to 0 and the target back to 1.
-    ResetGauge->onData.connect(IqGauge->doValue());
-    RetryHub->onEvent(7).connect(ResetGaugeTarget->doData());
-    ResetGaugeTarget->onData.connect(GaugeTimer->doAutoStop());
+    // The end of the climb: the number on the dial chooses the verdict.
+    GaugeTimer->onStop.connect(VerdictLowCheck->doCompare());
 }
 
 }  // namespace kv

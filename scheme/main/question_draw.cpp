@@ -59,9 +59,6 @@ void TClassMainForm_13850B0::createQuestionDraw() {
 }
 
 void TClassMainForm_13850B0::linkQuestionDraw() {
-    LoadHub->onEvent(2).connect(BlockDraw->doRandomize());
-    LastBlockIndex->onResult.connect(DrawHub->doEvent(1));
-
     // Draw a block in 0..last block index.
     DrawHub->onEvent(1).connect(BlockDraw->doSetMax());
     DrawHub->onEvent(2).connect(BlockDraw->doRandom());

@@ -7,7 +7,9 @@
 #include "elements/combo_box.h"
 #include "elements/counter.h"
 #include "elements/if_else.h"
+#include "elements/index_to_chanel.h"
 #include "elements/label.h"
+#include "elements/timer.h"
 #include "scheme/core/hub.h"
 #include "scheme/core/wiring.h"
 
@@ -46,16 +48,19 @@ void TClassMainForm_13850B0::linkScoring() {
     AnswerHub->onEvent(1).connect(AnswerCheck->doCompare());
     AnswerHub->onEvent(2).connect(LastBlockCheck->doCompare());
     AnswerHub->onEvent(3).connect(QuestionCounter->doNext());
-    // AnswerHub.onEvent4 -> TestTimer.doTimer: written with the time limit.
+    // Every answer starts the clock or re-arms its self-stop.
+    AnswerHub->onEvent(4).connect(TestTimer->doTimer());
     AnswerHub->onEvent(5).connect(LockTestCombo->doData());
-    // AnswerHub.onEvent6 -> HintSwitch.doEvent: written with the hint mode.
+    // The last step of every answer: the hint, if the hint mode is on.
+    AnswerHub->onEvent(6).connect(HintSwitch->doEvent());
 
     AnswerCheck->Op2.connect(CorrectAnswerTap->Tap(2));
     AnswerCheck->onTrue.connect(ScoreCounter->doNext());
     // AnswerCheck.onFalse stays empty; ScoreCounter.onNext is linked by the IQ gauge.
 
     QuestionCounter->onNext.connect(QuestionLimitCheck->doCompare());
-    // QuestionLimitCheck.onTrue -> TestEndHub: written with the end of a test.
+    // The 24th answer ends the test.
+    QuestionLimitCheck->onTrue.connect(TestEndHub->doEvent(2));
     // QuestionLimitCheck.onFalse stays empty.
     LockTestCombo->onData.connect(TestCombo->doEnabled());
 }

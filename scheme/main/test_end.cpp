@@ -1,6 +1,7 @@
 // The sub-network of the end of a test and its restart.
 
 #include "app/main_scheme.h"
+#include "elements/analog_gauge.h"
 #include "elements/button.h"
 #include "elements/chanel_to_index.h"
 #include "elements/combo_box.h"
@@ -26,15 +27,17 @@ void TClassMainForm_13850B0::createTestEnd() {
 }
 
 void TClassMainForm_13850B0::linkTestEnd() {
-    // Either limit ends the test: 24 answers, or the 480th tick.
-    QuestionLimitCheck->onTrue.connect(TestEndHub->doEvent(2));
+    // Either limit ends the test: 24 answers (linked with the scoring), or the 480th tick.
     TimeLimitCheck->onTrue.connect(TestEndHub->doEvent(3));
 
     TestEndHub->onEvent(1).connect(ScoreCounter->doReset());
-
-    // TestEndHub.onEvent2 to onEvent4 start the dial's climb: written with the IQ dial.
+    // The climb of the dial starts from 0 with the lowest tone.
+    TestEndHub->onEvent(2).connect(GaugeCounter->doReset());
+    TestEndHub->onEvent(3).connect(BeepPitch->doReset());
+    TestEndHub->onEvent(4).connect(GaugeTimer->doTimer());
     TestEndHub->onEvent(5).connect(StopTestTimer->doData());
     TestEndHub->onEvent(6).connect(DisableButtons->doData());
+    // onEvent7 leads nowhere.
 
     DisableButtons->onData.connect(ButtonsEnableHub->doEvent(1));
     EnableButtons->onData.connect(ButtonsEnableHub->doEvent(2));
@@ -55,9 +58,13 @@ void TClassMainForm_13850B0::linkTestEnd() {
     RetryHub->onEvent(3).connect(EnableButtons->doData());
     RetryHub->onEvent(4).connect(TestTimer->doTimer());
     RetryHub->onEvent(5).connect(StopTestTimerOnRetry->doData());
+    // The needle back to 0, the climb target back to 1.
     RetryHub->onEvent(6).connect(ResetGauge->doData());
+    RetryHub->onEvent(7).connect(ResetGaugeTarget->doData());
+    // onEvent8 leads nowhere.
     RetryHub->onEvent(9).connect(RetryButtonGate->doChannel(1));
-    // ResetGauge.onData -> IqGauge: written with the IQ dial.
+    ResetGauge->onData.connect(IqGauge->doValue());
+    ResetGaugeTarget->onData.connect(GaugeTimer->doAutoStop());
     StopTestTimerOnRetry->onData.connect(TestTimer->doAutoStop());
     // RetryButtonGate.doChannel2 is fired by the verdict boxes.
     RetryButtonGate->onIndex.connect(RetryButton->doEnabled());

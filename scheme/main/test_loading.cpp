@@ -5,6 +5,7 @@
 #include "elements/combo_box.h"
 #include "elements/list_box.h"
 #include "elements/math.h"
+#include "elements/random.h"
 #include "elements/str_cat.h"
 #include "scheme/core/hub.h"
 #include "scheme/core/wiring.h"
@@ -23,7 +24,6 @@ void TClassMainForm_13850B0::createTestLoading() {
 
 void TClassMainForm_13850B0::linkTestLoading() {
     TestCombo->onSelect.connect(SelectHub->doEvent(1));
-    CatalogueHub->onEvent(3).connect(SelectHub->doEvent(2));
 
     SelectHub->onEvent(1).connect(PathJoin->doJoin());
     PathJoin->First.connect(FolderTap->Tap(2));
@@ -31,14 +31,15 @@ void TClassMainForm_13850B0::linkTestLoading() {
     PathJoin->onJoin.connect(LoadHub->doEvent(1));
 
     LoadHub->onEvent(1).connect(FileNameJoin->doJoin());
-    // LoadHub.onEvent2 -> BlockDraw.doRandomize: written with the question draw.
+    LoadHub->onEvent(2).connect(BlockDraw->doRandomize());
     LoadHub->onEvent(3).connect(RecountHub->doEvent(1));
     FileNameJoin->onJoin.connect(TestLines->doLoad());
 
     RecountHub->onEvent(1).connect(BlockCount->doOperation());
     BlockCount->Op1.connect(TestLines->LineCount());
     BlockCount->onResult.connect(LastBlockIndex->doOperation());
-    // LastBlockIndex.onResult -> DrawHub.doEvent1: written with the question draw.
+    // The count draws a question.
+    LastBlockIndex->onResult.connect(DrawHub->doEvent(1));
 }
 
 }  // namespace kv

@@ -27,8 +27,6 @@ void TClassMainForm_13850B0::createTimeLimit() {
 }
 
 void TClassMainForm_13850B0::linkTimeLimit() {
-    // Every answer starts the clock or re-arms its self-stop.
-    AnswerHub->onEvent(4).connect(TestTimer->doTimer());
     TestTimer->onTimer.connect(TickCounter->doNext());
     TickCounter->onNext.connect(TickHub->doEvent(1));
     TickHub->onEvent(1).connect(TimeBarScale->doOperation());

@@ -10,6 +10,7 @@
 #include "elements/main_form.h"
 #include "elements/message.h"
 #include "elements/timer.h"
+#include "scheme/core/cp1251.h"
 #include "scheme/core/wiring.h"
 
 namespace kv {
@@ -19,23 +20,13 @@ void TClassMainForm_13850B0::createVerdicts() {
     VerdictLowCheck = make<THIIf_else>("VerdictLowCheck", THIIf_else::Greater, TData(), TData::string("60"));
     VerdictHighCheck = make<THIIf_else>("VerdictHighCheck", THIIf_else::Greater, TData(), TData::string("100"));
     HighVerdictFormat = make<THIFormatStr>(
-        "HighVerdictFormat",
-        // "Ваш IQ=%1 Это не плохой результат! Приходи к нам работать!"
-        "\xC2\xE0\xF8 IQ=%1 \xDD\xF2\xEE \xED\xE5 \xEF\xEB\xEE\xF5\xEE\xE9 \xF0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2! "
-        "\xCF\xF0\xE8\xF5\xEE\xE4\xE8 \xEA \xED\xE0\xEC \xF0\xE0\xE1\xEE\xF2\xE0\xF2\xFC!",
-        2);
-    MiddleVerdictFormat = make<THIFormatStr>(
-        "MiddleVerdictFormat",
-        // "Ваш IQ=%1! Нужно больше заниматься."
-        "\xC2\xE0\xF8 IQ=%1! \xCD\xF3\xE6\xED\xEE \xE1\xEE\xEB\xFC\xF8\xE5 \xE7\xE0\xED\xE8\xEC\xE0\xF2\xFC\xF1\xFF.", 2);
-    LowVerdictFormat = make<THIFormatStr>(
-        "LowVerdictFormat",
-        // "Ваш IQ=%1! Ищите другую работу!"
-        "\xC2\xE0\xF8 IQ=%1! \xC8\xF9\xE8\xF2\xE5 \xE4\xF0\xF3\xE3\xF3\xFE \xF0\xE0\xE1\xEE\xF2\xF3!", 2);
+        "HighVerdictFormat", "Ваш IQ=%1 Это не плохой результат! Приходи к нам работать!"_cp1251, 2);
+    MiddleVerdictFormat = make<THIFormatStr>("MiddleVerdictFormat", "Ваш IQ=%1! Нужно больше заниматься."_cp1251, 2);
+    LowVerdictFormat = make<THIFormatStr>("LowVerdictFormat", "Ваш IQ=%1! Ищите другую работу!"_cp1251, 2);
 
     const THIMessage::Settings box{
         .message = "",  // the text that arrives with the event
-        .caption = "\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2\xFB \xE8\xF1\xF1\xEB\xE5\xE4\xEE\xE2\xE0\xED\xE8\xFF",  // "Результаты исследования"
+        .caption = "Результаты исследования"_cp1251,
         .buttons = 0,  // OK
         .icon = 4,     // information
         .defaultButton = 0,
@@ -51,7 +42,6 @@ void TClassMainForm_13850B0::linkVerdicts() {
     GaugeValueTap->Data.connect(GaugeCounter->Count());
 
     // above 100: high; 61 to 100: middle; 60 and below: low
-    GaugeTimer->onStop.connect(VerdictLowCheck->doCompare());
     VerdictLowCheck->Op1.connect(GaugeValueTap->Tap(2));
     VerdictLowCheck->onTrue.connect(VerdictHighCheck->doCompare());
     VerdictLowCheck->onFalse.connect(LowVerdictFormat->doString());
