@@ -55,8 +55,8 @@ TEST(Cp1251Literal, TheProgramsTextsKeepTheirBytes) {
     for (const auto& [text, bytes] : cases) EXPECT_EQ(text, bytes) << platform::cp1251ToUtf8(bytes);
 }
 
-// The converter keeps its own table: every character of it must be the one
-// the platform reads from that byte, and no byte may be missing.
+// The code-page table: every character of it must be the one the platform
+// reads from that byte, and no byte may be missing.
 TEST(Cp1251Literal, TheCodePageTableIsThePlatforms) {
     for (int b = 0x80; b < 0x100; ++b) {
         const char32_t c = cp1251_detail::kHigh[b - 0x80];
