@@ -123,3 +123,21 @@ client_pixel() { origin; pixel $((x + $1)) $((y + 19 + $2)); }
 area() { origin; import -window root -crop "$3x$4+$((x + $1))+$((y + 19 + $2))" -depth 8 rgb:- 2>/dev/null | sha256sum; }
 # The reveal has uncovered the answer area (white under the labels).
 revealed() { [ "$(client_pixel 300 340)" = "#FFFFFF" ]; }
+
+# Writes to FILE the script a test runs in a D-Bus session of its own
+# (bash FILE APP OUT): the accessibility bus first (the program looks for it
+# at its start), then APP/kvarnet; the bus, the program's id, output and exit
+# status land in the folder OUT.
+write_program_session() {
+    cat >"$1" <<'SESSION'
+app=$1 out=$2
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||
+    { echo 1 >"$out/main.status"; exit 1; }
+echo "$DBUS_SESSION_BUS_ADDRESS" >"$out/bus"
+cd "$app" || exit 1
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./kvarnet >"$out/main.log" 2>&1 &
+echo $! >"$out/main.pid"
+wait $!
+echo $? >"$out/main.status"
+SESSION
+}

@@ -46,20 +46,7 @@ block "The user's own test" right b c d >"$data/kvarnet/tests/Мой тест.in
 block "The user's shared test" right b c d >"$data/kvarnet/tests/SHARED.ini"
 
 # --- the program, in a D-Bus session of its own ---------------------------------------
-cat >"$work/session.sh" <<'SESSION'
-# Inside the test's D-Bus session: the accessibility bus first, then the
-# program in its folder; the bus, the program's id, output and exit status
-# land in the folder OUT.
-app=$1 out=$2
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||
-    { echo 1 >"$out/main.status"; exit 1; }
-echo "$DBUS_SESSION_BUS_ADDRESS" >"$out/bus"
-cd "$app" || exit 1
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./kvarnet >"$out/main.log" 2>&1 &
-echo $! >"$out/main.pid"
-wait $!
-echo $? >"$out/main.status"
-SESSION
+write_program_session "$work/session.sh"
 
 # start_program RUN: starts the program with the environment as it stands;
 # what the run reports lands in $work/RUN.

@@ -85,20 +85,7 @@ expected=$(printf '%s\n' good x empty binary big zeros huge locked 'яю' $'\xef
     loop2 zero | sort)
 
 # --- the program, in a D-Bus session of its own with the accessibility bus -----------
-cat >"$work/session.sh" <<'EOF'
-# Inside the test's D-Bus session: the accessibility bus first (the program
-# looks for it at its start), then the program in its folder; the bus, the
-# program's id, output and exit status land in the folder OUT.
-app=$1 out=$2
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null ||
-    { echo 1 >"$out/main.status"; exit 1; }
-echo "$DBUS_SESSION_BUS_ADDRESS" >"$out/bus"
-cd "$app" || exit 1
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ./kvarnet >"$out/main.log" 2>&1 &
-echo $! >"$out/main.pid"
-wait $!
-echo $? >"$out/main.status"
-EOF
+write_program_session "$work/session.sh"
 ("${as_user[@]}" dbus-run-session -- bash "$work/session.sh" "$app" "$out" 2>"$work/dbus.log") &
 pids+=($!)
 bus_known() { [ -s "$out/bus" ] || [ -s "$out/main.status" ]; }
