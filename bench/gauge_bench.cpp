@@ -12,7 +12,7 @@
 #include "platform/fake/fake_services.h"
 #include "platform/qt/image_painter.h"
 #include "qt_application.h"
-#include "scheme/core/dispatcher.h"
+#include "core/dispatcher.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "elements/list_box.h"
 #include "platform/fake/fake_services.h"
 #include "platform/linux/posix_files.h"
-#include "scheme/core/dispatcher.h"
+#include "core/dispatcher.h"
 
 namespace kv {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "elements/format_str.h"
-#include "fuzz/fuzz_check.h"
-#include "scheme/core/dispatcher.h"
+#include "fuzz_check.h"
+#include "core/dispatcher.h"
 
 namespace {
 

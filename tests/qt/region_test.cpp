@@ -7,7 +7,7 @@
 #include "elements/window_animation.h"
 #include "platform/qt/qt_region.h"
 #include "qt_test_support.h"
-#include "scheme/core/tdata.h"
+#include "core/tdata.h"
 
 namespace kv::qttest {
 namespace {

@@ -15,8 +15,8 @@
 #include "elements/main_form.h"
 #include "elements/timer.h"
 #include "elements/window_animation.h"
-#include "scheme/core/dispatcher.h"
-#include "scheme/core/wiring.h"
+#include "core/dispatcher.h"
+#include "core/wiring.h"
 #include "support/scheme_fixture.h"
 
 namespace kv::test {

@@ -9,7 +9,7 @@
 #include "elements/counter.h"
 #include "elements/if_else.h"
 #include "elements/timer.h"
-#include "scheme/core/wiring.h"
+#include "core/wiring.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 

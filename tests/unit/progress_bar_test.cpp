@@ -6,7 +6,7 @@
 #include "elements/gprogress_bar.h"
 #include "elements/math.h"
 #include "platform/fake/fake_services.h"
-#include "scheme/core/dispatcher.h"
+#include "core/dispatcher.h"
 #include "support/element_fixture.h"
 
 namespace kv {

@@ -16,8 +16,8 @@
 #include "elements/list_box.h"
 #include "elements/math.h"
 #include "elements/vbjscript.h"
-#include "scheme/core/dispatcher.h"
-#include "scheme/core/wiring.h"
+#include "core/dispatcher.h"
+#include "core/wiring.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 

@@ -10,7 +10,7 @@
 #include "elements/format_str.h"
 #include "elements/message.h"
 #include "platform/fake/fake_services.h"
-#include "scheme/core/dispatcher.h"
+#include "core/dispatcher.h"
 #include "support/element_fixture.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"

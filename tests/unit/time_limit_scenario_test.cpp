@@ -13,8 +13,8 @@
 #include "elements/if_else.h"
 #include "elements/label.h"
 #include "elements/timer.h"
-#include "scheme/core/hub.h"
-#include "scheme/core/wiring.h"
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 

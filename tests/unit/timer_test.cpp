@@ -6,7 +6,7 @@
 #include "elements/timer.h"
 #include "elements/win.h"
 #include "platform/fake/fake_services.h"
-#include "scheme/core/dispatcher.h"
+#include "core/dispatcher.h"
 #include "support/element_fixture.h"
 #include "support/probe.h"
 

@@ -10,7 +10,7 @@
 
 #include "elements/window_animation.h"
 #include "platform/fake/fake_services.h"
-#include "scheme/core/dispatcher.h"
+#include "core/dispatcher.h"
 #include "support/element_fixture.h"
 #include "support/probe.h"
 

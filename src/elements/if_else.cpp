@@ -1,0 +1,71 @@
+#include "elements/if_else.h"
+
+#include <algorithm>
+
+#include "core/dispatcher.h"
+#include "core/read_rule.h"
+
+namespace kv {
+namespace {
+
+template <class T>
+bool byType(int type, const T& a, const T& b) {
+    switch (type) {
+    case THIIf_else::Equal: return a == b;
+    case THIIf_else::Less: return a < b;
+    case THIIf_else::Greater: return a > b;
+    case THIIf_else::LessOrEqual: return a <= b;
+    case THIIf_else::GreaterOrEqual: return a >= b;
+    case THIIf_else::NotEqual: return a != b;
+    default: return false;
+    }
+}
+
+// Byte by byte as unsigned values after folding a-z to A-Z; a prefix is smaller.
+int compareFolded(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        auto up = [](char c) {
+            auto u = static_cast<unsigned char>(c);
+            return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+        };
+        const unsigned char x = up(a[i]), y = up(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+THIIf_else::THIIf_else(std::string name, int type, TData op1, TData op2)
+    : Element(std::move(name)), type_(type), op1_(std::move(op1)), op2_(std::move(op2)) {}
+
+bool THIIf_else::compare(int type, const TData& a, const TData& b) {
+    switch (a.kind()) {
+    case DataKind::Null: return b.isNull();
+    case DataKind::Integer: return byType(type, a.intValue(), b.toInteger());
+    case DataKind::Real: return byType(type, a.realValue(), b.toReal());
+    case DataKind::String: {
+        const std::string other = b.toString();
+        if (type == Equal) return a.strValue() == other;
+        if (type == NotEqual) return a.strValue() != other;
+        return byType(type, compareFolded(a.strValue(), other), 0);
+    }
+    default: return false;
+    }
+}
+
+void THIIf_else::handle(int, TData& value, std::uint16_t) {
+    const TData incoming = value;
+    const TData a = readValue(Op1, op1_, value);
+    const TData b = readValue(Op2, op2_, value);
+    fireLast(compare(type_, a, b) ? onTrue : onFalse, incoming);
+}
+
+void THIIf_else::describe(SettingsWriter& out) const {
+    out.integer("Type", type_);
+    out.data("Op1", op1_);
+    out.data("Op2", op2_);
+}
+
+}  // namespace kv
