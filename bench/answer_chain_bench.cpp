@@ -7,13 +7,13 @@
 #include <cstring>
 #include <memory>
 
-#include "schemes/main/main_window_scheme.h"
 #include "elements/button.h"
 #include "elements/combo_box.h"
 #include "elements/if_else.h"
 #include "elements/list_box.h"
 #include "elements/random.h"
 #include "platform/fake/fake_services.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 namespace {

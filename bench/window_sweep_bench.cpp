@@ -13,14 +13,14 @@
 #include <memory>
 #include <numbers>
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/dispatcher.h"
+#include "core/tdata.h"
 #include "elements/main_form.h"
 #include "elements/window_animation.h"
 #include "platform/qt/qt_region.h"
 #include "platform/qt/qt_services.h"
 #include "qt_application.h"
-#include "core/dispatcher.h"
-#include "core/tdata.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace {
 

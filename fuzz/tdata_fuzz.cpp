@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz_check.h"
 #include "core/tdata.h"
+#include "fuzz_check.h"
 
 namespace {
 

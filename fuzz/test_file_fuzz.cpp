@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "elements/list_box.h"
-#include "fuzz_check.h"
+#include "check/check.h"
 #include "codec/test_file_text.h"
 #include "codec/text_codec.h"
-#include "check/check.h"
+#include "elements/list_box.h"
+#include "fuzz_check.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz_check.h"
 #include "codec/text_codec.h"
+#include "fuzz_check.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "schemes/main/main_window_scheme.h"
 #include "core/cp1251.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

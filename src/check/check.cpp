@@ -14,10 +14,9 @@
 #include <ostream>
 #include <string_view>
 
-#include "elements/list_box.h"
-#include "platform/services.h"
-#include "codec/text_codec.h"
 #include "check/messages.h"
+#include "codec/text_codec.h"
+#include "platform/services.h"
 
 namespace kv::check {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "elements/win.h"
 #include "core/element.h"
+#include "elements/win.h"
 
 namespace kv {
 

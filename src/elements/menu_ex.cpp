@@ -1,7 +1,7 @@
 #include "elements/menu_ex.h"
 
-#include "elements/win.h"
 #include "core/dispatcher.h"
+#include "elements/win.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/services.h"
 #include "core/element.h"
+#include "platform/services.h"
 
 namespace kv {
 

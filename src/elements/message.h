@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/services.h"
 #include "core/element.h"
+#include "platform/services.h"
 
 namespace kv {
 

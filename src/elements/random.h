@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/services.h"
 #include "core/element.h"
+#include "platform/services.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #include "elements/timer.h"
 
-#include "elements/win.h"
 #include "core/dispatcher.h"
+#include "elements/win.h"
 
 namespace kv {
 

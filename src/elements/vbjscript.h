@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "vbscript/vbscript.h"
-#include "platform/services.h"
 #include "core/element.h"
+#include "platform/services.h"
+#include "vbscript/vbscript.h"
 
 namespace kv {
 

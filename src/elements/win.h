@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/services.h"
 #include "core/element.h"
+#include "platform/services.h"
 
 namespace kv {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/services.h"
 #include "core/element.h"
+#include "platform/services.h"
 
 namespace kv {
 

@@ -7,14 +7,14 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/dispatcher.h"
 #include "elements/button.h"
 #include "elements/main_form.h"
 #include "elements/message.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_window.h"
 #include "qt_test_support.h"
-#include "core/dispatcher.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv::qttest {
 namespace {

@@ -9,10 +9,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "schemes/main/main_window_scheme.h"
-#include "elements/analog_gauge.h"
 #include "core/dispatcher.h"
+#include "elements/analog_gauge.h"
 #include "qt_test_support.h"
+#include "schemes/main/main_window_scheme.h"
 #include "support/whole_dial.h"
 
 namespace kv::qttest {

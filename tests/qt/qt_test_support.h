@@ -8,8 +8,8 @@
 #include <QTest>
 #include <memory>
 
-#include "platform/qt/qt_services.h"
 #include "codec/text_codec.h"
+#include "platform/qt/qt_services.h"
 
 namespace kv::qttest {
 

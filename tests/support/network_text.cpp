@@ -8,10 +8,10 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "schemes/main/main_window_scheme.h"
-#include "elements/multi_element.h"
 #include "codec/text_codec.h"
 #include "core/element.h"
+#include "elements/multi_element.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv::test {
 namespace {

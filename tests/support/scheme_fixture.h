@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "schemes/main/main_window_scheme.h"
-#include "platform/fake/fake_services.h"
 #include "codec/text_codec.h"
+#include "platform/fake/fake_services.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv::test {
 

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "codec/file_name_order.h"
 #include "elements/file_part.h"
 #include "elements/file_search.h"
 #include "elements/list_box.h"
-#include "codec/file_name_order.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 

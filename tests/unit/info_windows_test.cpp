@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dispatcher.h"
 #include "elements/bit_btn.h"
 #include "elements/main_form.h"
 #include "elements/memo.h"
 #include "elements/multi_element.h"
 #include "elements/win_exec.h"
 #include "elements/window_animation.h"
-#include "core/dispatcher.h"
 #include "schemes/info/help_and_licence.h"
 #include "support/scheme_fixture.h"
 

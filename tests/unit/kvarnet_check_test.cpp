@@ -7,10 +7,10 @@
 #include <map>
 #include <sstream>
 
-#include "platform/services.h"
-#include "support/scheme_fixture.h"
 #include "check/check.h"
 #include "check/messages.h"
+#include "platform/services.h"
+#include "support/scheme_fixture.h"
 
 namespace kv {
 namespace {

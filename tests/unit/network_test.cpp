@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "elements/timer.h"
 #include "core/hub.h"
 #include "core/wiring.h"
+#include "elements/timer.h"
 #include "support/network_text.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 
+#include "core/dispatcher.h"
 #include "elements/array_rw.h"
 #include "elements/list_box.h"
 #include "elements/random.h"
@@ -14,7 +15,6 @@
 #include "elements/str_part.h"
 #include "elements/vbjscript.h"
 #include "platform/fake/fake_services.h"
-#include "core/dispatcher.h"
 #include "support/element_fixture.h"
 #include "support/probe.h"
 

@@ -10,6 +10,8 @@
 #include <deque>
 #include <sstream>
 
+#include "core/dispatcher.h"
+#include "core/hub.h"
 #include "elements/analog_gauge.h"
 #include "elements/bit_btn.h"
 #include "elements/button.h"
@@ -19,8 +21,6 @@
 #include "elements/random.h"
 #include "elements/timer.h"
 #include "elements/window_animation.h"
-#include "core/dispatcher.h"
-#include "core/hub.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 

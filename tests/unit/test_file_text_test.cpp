@@ -8,8 +8,8 @@
 #include <iterator>
 #include <set>
 
-#include "elements/counter.h"
 #include "codec/test_file_text.h"
+#include "elements/counter.h"
 #include "support/scheme_fixture.h"
 
 namespace kv {

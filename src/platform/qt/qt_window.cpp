@@ -5,13 +5,13 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "platform/bitmap_file.h"
 #include "platform/qt/bit_button.h"
 #include "platform/qt/menu_strip.h"
 #include "platform/qt/paint_box.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_region.h"
-#include "platform/bitmap_file.h"
 #include "platform/resources.h"
 
 // After all Qt headers.

@@ -1,8 +1,8 @@
 #include "schemes/info/info_window.h"
 
+#include "core/cp1251.h"
 #include "elements/main_form.h"
 #include "elements/memo.h"
-#include "core/cp1251.h"
 
 namespace kv {
 

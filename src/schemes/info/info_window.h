@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/element.h"
 #include "elements/multi_element.h"
 #include "platform/services.h"
-#include "core/element.h"
 
 namespace kv {
 

@@ -1,11 +1,11 @@
 // The answer shuffling: the script resource "Str1" puts the four answers of
 // the drawn block into the four answer labels in a random order.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/wiring.h"
 #include "elements/label.h"
 #include "elements/main_form.h"
 #include "elements/vbjscript.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

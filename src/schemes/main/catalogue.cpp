@@ -1,12 +1,12 @@
 // The test catalogue: the tests in the program's folder, listed in TestCombo.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/combo_box.h"
 #include "elements/dir.h"
 #include "elements/file_part.h"
 #include "elements/file_search.h"
-#include "core/hub.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 // The controls of the main window, in creation order: each is put on top of
 // the ones created before it, and Tab visits them in this order.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/cp1251.h"
 #include "elements/analog_gauge.h"
 #include "elements/bit_btn.h"
 #include "elements/button.h"
@@ -11,7 +11,7 @@
 #include "elements/list_box.h"
 #include "elements/main_form.h"
 #include "elements/menu_ex.h"
-#include "core/cp1251.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 namespace {

@@ -1,12 +1,12 @@
 // The sub-network of the hint chain. The hint button is created greyed and
 // nothing enables it, so the hint mode stays off and HintLabel stays empty.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/button.h"
 #include "elements/index_to_chanel.h"
 #include "elements/label.h"
-#include "core/hub.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

@@ -2,15 +2,15 @@
 // climb target (score + 1, at most 120); the end of a test starts the climb,
 // one unit and one rising tone every 200 ms, up to the target.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/analog_gauge.h"
 #include "elements/beep.h"
 #include "elements/counter.h"
 #include "elements/if_else.h"
 #include "elements/math.h"
 #include "elements/timer.h"
-#include "core/hub.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

@@ -1,12 +1,12 @@
 #include "schemes/main/main_window_scheme.h"
 
+#include "core/cp1251.h"
+#include "core/dispatcher.h"
+#include "core/hub.h"
 #include "elements/main_form.h"
 #include "elements/multi_element.h"
 #include "elements/window_animation.h"
 #include "platform/services.h"
-#include "core/cp1251.h"
-#include "core/dispatcher.h"
-#include "core/hub.h"
 #include "schemes/info/help_and_licence.h"
 
 namespace kv {

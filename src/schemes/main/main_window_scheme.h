@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services.h"
 #include "core/dispatcher.h"
 #include "core/element.h"
+#include "platform/services.h"
 
 namespace kv {
 

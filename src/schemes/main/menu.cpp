@@ -1,13 +1,13 @@
 // The sub-network of the menu, the information windows and the site link.
 // MainMenu and SiteButton are controls, created with the others.
 
-#include "schemes/main/main_window_scheme.h"
 #include "elements/bit_btn.h"
 #include "elements/index_to_chanel.h"
 #include "elements/main_form.h"
 #include "elements/menu_ex.h"
 #include "elements/multi_element.h"
 #include "elements/win_exec.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 namespace {

@@ -2,7 +2,8 @@
 // its question shown, its answers stored and handed to the shuffling script;
 // after each answer the block is taken out and the next one drawn.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/array_rw.h"
 #include "elements/if_else.h"
 #include "elements/label.h"
@@ -10,8 +11,7 @@
 #include "elements/math.h"
 #include "elements/random.h"
 #include "elements/str_part.h"
-#include "core/hub.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

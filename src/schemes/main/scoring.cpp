@@ -2,7 +2,8 @@
 // beside it to AnswerHub, which checks and scores it, draws the next
 // question, counts the answer and locks the test list.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/button.h"
 #include "elements/combo_box.h"
 #include "elements/counter.h"
@@ -10,8 +11,7 @@
 #include "elements/index_to_chanel.h"
 #include "elements/label.h"
 #include "elements/timer.h"
-#include "core/hub.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

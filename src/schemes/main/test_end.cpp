@@ -1,6 +1,7 @@
 // The sub-network of the end of a test and its restart.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/analog_gauge.h"
 #include "elements/button.h"
 #include "elements/chanel_to_index.h"
@@ -8,8 +9,7 @@
 #include "elements/counter.h"
 #include "elements/if_else.h"
 #include "elements/timer.h"
-#include "core/hub.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

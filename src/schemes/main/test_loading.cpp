@@ -1,14 +1,14 @@
 // Loading a test: the chosen entry becomes a path, the file's lines go into
 // TestLines, and the whole blocks are counted, which draws the first question.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/combo_box.h"
 #include "elements/list_box.h"
 #include "elements/math.h"
 #include "elements/random.h"
 #include "elements/str_cat.h"
-#include "core/hub.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

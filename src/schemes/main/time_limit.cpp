@@ -1,14 +1,14 @@
 // The sub-network of the time limit: 480 ticks of 500 ms, shown by a growing
 // bar; the 480th tick ends the test.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/counter.h"
 #include "elements/gprogress_bar.h"
 #include "elements/if_else.h"
 #include "elements/math.h"
 #include "elements/timer.h"
-#include "core/hub.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

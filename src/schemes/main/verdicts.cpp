@@ -2,7 +2,8 @@
 // the dial chooses one of three texts, shown in a message box; closing the
 // box enables the retry button.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/cp1251.h"
+#include "core/wiring.h"
 #include "elements/chanel_to_index.h"
 #include "elements/counter.h"
 #include "elements/format_str.h"
@@ -10,8 +11,7 @@
 #include "elements/main_form.h"
 #include "elements/message.h"
 #include "elements/timer.h"
-#include "core/cp1251.h"
-#include "core/wiring.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 

@@ -1,10 +1,10 @@
 // The sub-network of the window animations: the main window is revealed by a
 // clock sweep at start and taken away by one when it closes.
 
-#include "schemes/main/main_window_scheme.h"
+#include "core/hub.h"
 #include "elements/main_form.h"
 #include "elements/window_animation.h"
-#include "core/hub.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 
