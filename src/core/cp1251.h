@@ -26,7 +26,7 @@ consteval char byteOf(char32_t c) {
     return '?';
 }
 
-consteval unsigned char at(const char* s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+constexpr unsigned char at(const char* s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
 
 }  // namespace cp1251_detail
 
