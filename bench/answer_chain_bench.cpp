@@ -7,13 +7,13 @@
 #include <cstring>
 #include <memory>
 
-#include "app/main_scheme.h"
 #include "elements/button.h"
 #include "elements/combo_box.h"
 #include "elements/if_else.h"
 #include "elements/list_box.h"
 #include "elements/random.h"
 #include "platform/fake/fake_services.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv {
 namespace {
@@ -38,7 +38,7 @@ struct Program {
     explicit Program(int blocks) {
         fake.addFile("bench.ini", testOf(blocks));
         THIRandom::setState(THIRandom::kInitialState);
-        scheme = std::make_unique<TClassMainForm_13850B0>(fake);
+        scheme = std::make_unique<MainWindowScheme>(fake);
         scheme->start();
         fake.runPending();
         // The question limit would end the test every 24 answers; here the
@@ -58,7 +58,7 @@ struct Program {
     std::int32_t lines() const { return scheme->TestLines->lines().count(); }
 
     FakeServices fake;
-    std::unique_ptr<TClassMainForm_13850B0> scheme;
+    std::unique_ptr<MainWindowScheme> scheme;
 };
 
 void BM_AnswerChain(benchmark::State& state) {

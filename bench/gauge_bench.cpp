@@ -8,11 +8,11 @@
 #include <numbers>
 #include <vector>
 
+#include "core/dispatcher.h"
 #include "elements/analog_gauge.h"
 #include "platform/fake/fake_services.h"
 #include "platform/qt/image_painter.h"
 #include "qt_application.h"
-#include "scheme/core/dispatcher.h"
 
 namespace {
 

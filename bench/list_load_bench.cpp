@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "core/dispatcher.h"
 #include "elements/list_box.h"
 #include "platform/fake/fake_services.h"
 #include "platform/linux/posix_files.h"
-#include "scheme/core/dispatcher.h"
 
 namespace kv {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/test_file_text.h"
+#include "codec/test_file_text.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ const std::string& utf8Test() {
 void BM_DecodeUtf8TestFile(benchmark::State& state) {
     const std::string& bytes = utf8Test();
     for (auto _ : state) {
-        kv::platform::DecodedTestFile decoded = kv::platform::decodeTestFile(bytes);
-        if (decoded.encoding != kv::platform::TestFileEncoding::Utf8) state.SkipWithError("not read as UTF-8");
+        kv::codec::DecodedTestFile decoded = kv::codec::decodeTestFile(bytes);
+        if (decoded.encoding != kv::codec::TestFileEncoding::Utf8) state.SkipWithError("not read as UTF-8");
         benchmark::DoNotOptimize(decoded.text.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));

@@ -13,14 +13,14 @@
 #include <memory>
 #include <numbers>
 
-#include "app/main_scheme.h"
+#include "core/dispatcher.h"
+#include "core/tdata.h"
 #include "elements/main_form.h"
 #include "elements/window_animation.h"
 #include "platform/qt/qt_region.h"
 #include "platform/qt/qt_services.h"
 #include "qt_application.h"
-#include "scheme/core/dispatcher.h"
-#include "scheme/core/tdata.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ void BM_SweepFrameOnMainWindow(benchmark::State& state) {
     if (!onX(state)) return;
     QApplication::setStyle(QStringLiteral("Fusion"));
     QtServices services;
-    auto scheme = std::make_unique<kv::TClassMainForm_13850B0>(services);
+    auto scheme = std::make_unique<kv::MainWindowScheme>(services);
     kv::platform::Window& window = scheme->MainForm->window();
     window.show();
     if (!waitExposed(*static_cast<kv::platform::qt::QtWindow&>(window).widget())) {

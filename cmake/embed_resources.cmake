@@ -1,13 +1,7 @@
 # Writes a C++ source that holds the program's resources as byte arrays.
 # Called in script mode: cmake -DOUT=file.cpp -DSOURCE_DIR=dir -P embed_resources.cmake
-# Text resources (Str*) get their closing NUL here; a missing file gives an
-# empty resource.
-set(KV_RESOURCES
-    "Str1=resources/Str1.vbs"
-    "Str2=resources/Str2.txt"
-    "Str3=resources/Str3.txt"
-    "ICON0=resources/icon0.bmp"
-    "BITMAP0=resources/bitmap0.bmp")
+# Text resources (Str*) get their closing NUL here.
+include(${CMAKE_CURRENT_LIST_DIR}/resources.cmake)
 
 set(body "")
 set(table "")
@@ -17,10 +11,7 @@ foreach(entry IN LISTS KV_RESOURCES)
   list(GET parts 0 name)
   list(GET parts 1 rel)
   set(path "${SOURCE_DIR}/${rel}")
-  set(hex "")
-  if(EXISTS "${path}")
-    file(READ "${path}" hex HEX)
-  endif()
+  file(READ "${path}" hex HEX)
   if(name MATCHES "^Str")
     string(APPEND hex "00")
   endif()

@@ -23,12 +23,8 @@ file(CREATE_LINK ../${KV_APP_DIR}/kvarnet ${KV_LAUNCHER} SYMBOLIC)
 install(FILES ${KV_LAUNCHER} DESTINATION bin)
 
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/kvarnet.desktop DESTINATION share/applications)
-set(KV_ICON ${CMAKE_SOURCE_DIR}/resources/icon0.png)
-if(EXISTS ${KV_ICON})
-  install(FILES ${KV_ICON} DESTINATION share/icons/hicolor/64x64/apps RENAME kvarnet.png)
-else()
-  message(STATUS "resources/icon0.png is missing: no icon is installed")
-endif()
+install(FILES ${CMAKE_SOURCE_DIR}/resources/icon0.png DESTINATION share/icons/hicolor/64x64/apps
+        RENAME kvarnet.png)
 
 # The licence agreement in the Debian copyright format, and how a test file
 # is written (for those who write tests), under share/doc/kvarnet.

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/dispatcher.h"
 #include "elements/format_str.h"
-#include "fuzz/fuzz_check.h"
-#include "scheme/core/dispatcher.h"
+#include "fuzz_check.h"
 
 namespace {
 

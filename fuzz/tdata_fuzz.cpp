@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "fuzz/fuzz_check.h"
-#include "scheme/core/tdata.h"
+#include "core/tdata.h"
+#include "fuzz_check.h"
 
 namespace {
 

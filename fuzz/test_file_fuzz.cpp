@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "check/check.h"
+#include "codec/test_file_text.h"
+#include "codec/text_codec.h"
 #include "elements/list_box.h"
-#include "fuzz/fuzz_check.h"
-#include "platform/test_file_text.h"
-#include "platform/text_codec.h"
-#include "tools/kvarnet_check/check.h"
+#include "fuzz_check.h"
 
 namespace {
 
-using kv::platform::TestFileEncoding;
+using kv::codec::TestFileEncoding;
 
 // The lines of a test file, cut the plain way: at CR LF, CR or LF; a NUL
 // cuts its line, a line that begins with one ends the text.
@@ -34,8 +34,8 @@ std::vector<std::string> plainLines(const std::string& text) {
     return lines;
 }
 
-void checkDecoding(const std::string& bytes, const kv::platform::DecodedTestFile& decoded) {
-    if (decoded.encoding == TestFileEncoding::Windows1251) {
+void checkDecoding(const std::string& bytes, const kv::codec::DecodedTestFile& decoded) {
+    if (decoded.encoding == kv::codec::TestFileEncoding::Windows1251) {
         FUZZ_CHECK(!decoded.byteOrderMark);
         FUZZ_CHECK(decoded.text == bytes);
         return;
@@ -43,8 +43,8 @@ void checkDecoding(const std::string& bytes, const kv::platform::DecodedTestFile
     // Only well-formed UTF-8 is converted, and converting back gives the
     // file's own bytes: no character is lost.
     const std::string utf8 = decoded.byteOrderMark ? bytes.substr(3) : bytes;
-    FUZZ_CHECK(kv::platform::isValidUtf8(utf8));
-    FUZZ_CHECK(kv::platform::cp1251ToUtf8(decoded.text) == utf8);
+    FUZZ_CHECK(kv::codec::isValidUtf8(utf8));
+    FUZZ_CHECK(kv::codec::cp1251ToUtf8(decoded.text) == utf8);
 }
 
 // Reads every line through the array interface, as the scheme does.
@@ -70,23 +70,23 @@ void checkLines(const kv::ListLines& lines, const std::vector<std::string>& expe
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
-    const kv::platform::DecodedTestFile decoded = kv::platform::decodeTestFile(bytes);
+    const kv::codec::DecodedTestFile decoded = kv::codec::decodeTestFile(bytes);
     checkDecoding(bytes, decoded);
 
     std::vector<std::string> expected = plainLines(decoded.text);
     // Each line begins where told, and its break is the bytes after it.
     std::size_t cut = 0, after = 0;
-    kv::cutTestLines(decoded.text, [&](std::string_view line, std::size_t begin, kv::LineEnd end) {
+    kv::codec::cutTestLines(decoded.text, [&](std::string_view line, std::size_t begin, kv::codec::LineEnd end) {
         FUZZ_CHECK(cut < expected.size() && line == expected[cut]);
         FUZZ_CHECK(begin >= after && decoded.text.compare(begin, line.size(), line) == 0);
         const std::size_t brk = decoded.text.find_first_of("\r\n", begin);
         const std::string_view shown = brk == std::string::npos ? std::string_view() : std::string_view(decoded.text).substr(brk, 2);
-        if (end == kv::LineEnd::None)
+        if (end == kv::codec::LineEnd::None)
             FUZZ_CHECK(brk == std::string::npos);
-        else if (end == kv::LineEnd::CrLf)
+        else if (end == kv::codec::LineEnd::CrLf)
             FUZZ_CHECK(shown == "\r\n");
         else
-            FUZZ_CHECK(!shown.empty() && shown.front() == (end == kv::LineEnd::Cr ? '\r' : '\n') && shown != "\r\n");
+            FUZZ_CHECK(!shown.empty() && shown.front() == (end == kv::codec::LineEnd::Cr ? '\r' : '\n') && shown != "\r\n");
         after = begin + line.size();
         ++cut;
     });

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/fuzz_check.h"
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
+#include "fuzz_check.h"
 
 namespace {
 
@@ -20,23 +20,23 @@ std::string asciiOf(const std::string& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace kv::platform;
+    using namespace kv;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
 
     // The bytes as the scheme's text.
-    const std::string shown = cp1251ToUtf8(bytes);
-    FUZZ_CHECK(isValidUtf8(shown));
+    const std::string shown = codec::cp1251ToUtf8(bytes);
+    FUZZ_CHECK(codec::isValidUtf8(shown));
     FUZZ_CHECK(asciiOf(shown) == asciiOf(bytes));
-    const std::string back = utf8ToCp1251(shown);
-    FUZZ_CHECK(cp1251ToUtf8(back) == shown);
-    if (bytes.find(kEscape) == std::string::npos) FUZZ_CHECK(back == bytes);
+    const std::string back = codec::utf8ToCp1251(shown);
+    FUZZ_CHECK(codec::cp1251ToUtf8(back) == shown);
+    if (bytes.find(codec::kEscape) == std::string::npos) FUZZ_CHECK(back == bytes);
 
     // The bytes as UTF-8 from the platform.
-    if (isValidUtf8(bytes)) {
-        const std::string scheme = utf8ToCp1251(bytes);
+    if (codec::isValidUtf8(bytes)) {
+        const std::string scheme = codec::utf8ToCp1251(bytes);
         FUZZ_CHECK(asciiOf(scheme) == asciiOf(bytes));
-        FUZZ_CHECK(cp1251ToUtf8(scheme) == bytes);
-        FUZZ_CHECK(utf8ToCp1251(cp1251ToUtf8(scheme)) == scheme);
+        FUZZ_CHECK(codec::cp1251ToUtf8(scheme) == bytes);
+        FUZZ_CHECK(codec::utf8ToCp1251(codec::cp1251ToUtf8(scheme)) == scheme);
     }
     return 0;
 }

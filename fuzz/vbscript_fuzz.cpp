@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_check.h"
-#include "platform/script/vbscript.h"
+#include "fuzz_check.h"
+#include "vbscript/vbscript.h"
 
 namespace {
 

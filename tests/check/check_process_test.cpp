@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "tools/kvarnet_check/check.h"
+#include "check/check.h"
 
 namespace kv {
 namespace {

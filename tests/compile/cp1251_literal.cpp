@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "scheme/core/cp1251.h"
+#include "core/cp1251.h"
 
 using kv::operator""_cp1251;
 

@@ -7,21 +7,21 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/main_scheme.h"
+#include "core/dispatcher.h"
 #include "elements/button.h"
 #include "elements/main_form.h"
 #include "elements/message.h"
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_window.h"
 #include "qt_test_support.h"
-#include "scheme/core/dispatcher.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv::qttest {
 namespace {
 
 TEST(Closing, WithTheVerdictBoxOpenEndsEveryLoopAndReleasesTheScheme) {
     QtServices services;
-    auto scheme = std::make_unique<TClassMainForm_13850B0>(services);
+    auto scheme = std::make_unique<MainWindowScheme>(services);
     scheme->start();
     ASSERT_TRUE(scheme->dispatcher().on());
 

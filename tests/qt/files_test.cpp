@@ -22,7 +22,7 @@ class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        folder = utf8ToCp1251(dir.path().toStdString()) + "/";
+        folder = codec::utf8ToCp1251(dir.path().toStdString()) + "/";
     }
     void write(const char* utf8Name, const QByteArray& content) {
         QFile f(dir.filePath(QString::fromUtf8(utf8Name)));
@@ -56,7 +56,7 @@ TEST_F(FilesTest, ListsNamesSortedLetterCaseAsideWithFolderFlags) {
     const auto listed = services.listFolder(folder);
     ASSERT_EQ(listed.size(), std::size(expected));
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        EXPECT_EQ(cp1251ToUtf8(listed[i].name), expected[i].first);
+        EXPECT_EQ(codec::cp1251ToUtf8(listed[i].name), expected[i].first);
         EXPECT_EQ(listed[i].isFolder, expected[i].second) << expected[i].first;
     }
 }
@@ -131,8 +131,8 @@ TEST(ProgramFolder, AnyFolderListsAndLoadsItsTests) {
         }
         QtServices services(os::TestFolders{disk, ""});
         const Bytes programFolder = services.programFolder();
-        if (isValidUtf8(disk)) {
-            EXPECT_EQ(cp1251ToUtf8(programFolder), disk);
+        if (codec::isValidUtf8(disk)) {
+            EXPECT_EQ(codec::cp1251ToUtf8(programFolder), disk);
         }
         const auto listed = services.listFolder(programFolder);
         ASSERT_EQ(listed.size(), 2u);
@@ -140,7 +140,7 @@ TEST(ProgramFolder, AnyFolderListsAndLoadsItsTests) {
         EXPECT_EQ(listed[1].name, cp("😀.ini"));
         for (const DirEntry& e : listed) {
             EXPECT_TRUE(services.isRegularFile(programFolder + e.name));
-            EXPECT_EQ(services.readFile(programFolder + e.name), cp1251ToUtf8(e.name));
+            EXPECT_EQ(services.readFile(programFolder + e.name), codec::cp1251ToUtf8(e.name));
         }
     }
 }
@@ -181,7 +181,7 @@ protected:
     }
     std::vector<std::string> names(QtServices& services) {
         std::vector<std::string> out;
-        for (const DirEntry& e : services.listFolder(services.programFolder())) out.push_back(cp1251ToUtf8(e.name));
+        for (const DirEntry& e : services.listFolder(services.programFolder())) out.push_back(codec::cp1251ToUtf8(e.name));
         return out;
     }
 

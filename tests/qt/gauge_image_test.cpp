@@ -9,10 +9,10 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "app/main_scheme.h"
+#include "core/dispatcher.h"
 #include "elements/analog_gauge.h"
-#include "scheme/core/dispatcher.h"
 #include "qt_test_support.h"
+#include "schemes/main/main_window_scheme.h"
 #include "support/whole_dial.h"
 
 namespace kv::qttest {
@@ -45,7 +45,7 @@ int differingPixels(const QImage& a, const QImage& b, int tolerance) {
 class GaugeTest : public ::testing::Test {
 protected:
     // The whole scheme, built but not started: the dial with the program's own settings.
-    void SetUp() override { scheme = std::make_unique<TClassMainForm_13850B0>(services); }
+    void SetUp() override { scheme = std::make_unique<MainWindowScheme>(services); }
     void TearDown() override {
         scheme.reset();
         QApplication::processEvents();
@@ -61,7 +61,7 @@ protected:
     }
 
     QtServices services;
-    std::unique_ptr<TClassMainForm_13850B0> scheme;
+    std::unique_ptr<MainWindowScheme> scheme;
 };
 
 class GaugeImage : public GaugeTest, public ::testing::WithParamInterface<int> {};

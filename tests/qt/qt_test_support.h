@@ -8,8 +8,8 @@
 #include <QTest>
 #include <memory>
 
+#include "codec/text_codec.h"
 #include "platform/qt/qt_services.h"
-#include "platform/text_codec.h"
 
 namespace kv::qttest {
 
@@ -18,7 +18,7 @@ using kv::platform::qt::QtServices;
 using kv::platform::qt::QtWindow;
 
 // Windows-1251 bytes of a UTF-8 literal.
-inline Bytes cp(const char* utf8) { return utf8ToCp1251(utf8); }
+inline Bytes cp(const char* utf8) { return codec::utf8ToCp1251(utf8); }
 
 inline WindowSettings mainWindowSettings() {
     WindowSettings w;

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/tdata.h"
 #include "elements/window_animation.h"
 #include "platform/qt/qt_region.h"
 #include "qt_test_support.h"
-#include "scheme/core/tdata.h"
 
 namespace kv::qttest {
 namespace {

@@ -107,7 +107,7 @@ TEST(Services, ClockAndProgramFolder) {
     const Bytes folder = services.programFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
-    EXPECT_EQ(QDir(QString::fromStdString(cp1251ToUtf8(folder))).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
+    EXPECT_EQ(QDir(QString::fromStdString(codec::cp1251ToUtf8(folder))).canonicalPath(), QDir(QCoreApplication::applicationDirPath()).canonicalPath());
 }
 
 // What the tone writes, caught by pointing ALSA's default device at a file.

@@ -1,5 +1,5 @@
 // Faulty scripts: what the error handler hears, and how the engine carries on.
-#include "tests/script/script_harness.h"
+#include "script_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What scripts compute: expressions with VBScript's typing and precedence,
 // statements, procedures, and calls to the host's Sys object.
-#include "tests/script/script_harness.h"
+#include "script_harness.h"
 
 #include <gtest/gtest.h>
 

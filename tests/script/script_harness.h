@@ -1,7 +1,7 @@
 // Shared test doubles for the script engine tests.
 #pragma once
 
-#include "platform/script/vbscript.h"
+#include "vbscript/vbscript.h"
 
 #include <gtest/gtest.h>
 

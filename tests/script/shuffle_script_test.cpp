@@ -1,6 +1,6 @@
 // The answer-shuffling script resources/Str1.vbs, and the random numbers it
 // is built on.
-#include "tests/script/script_harness.h"
+#include "script_harness.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "scheme/core/dispatcher.h"
+#include "core/dispatcher.h"
 
 namespace kv::test {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <typeinfo>
 
-#include "app/main_scheme.h"
+#include "codec/text_codec.h"
+#include "core/element.h"
 #include "elements/multi_element.h"
-#include "platform/text_codec.h"
-#include "scheme/core/element.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv::test {
 namespace {
@@ -30,12 +30,12 @@ std::string kindOf(const T& object) {
 // A scheme text as readable UTF-8 in quotes. A text of many lines (a
 // resource, a script) is shown by its first line and its size.
 std::string quoted(std::string_view cp1251) {
-    const std::string utf8 = platform::cp1251ToUtf8(cp1251);
+    const std::string utf8 = codec::cp1251ToUtf8(cp1251);
     int lines = 1;
     for (char c : cp1251)
         if (c == '\n') ++lines;
     if (lines > 2 && cp1251.size() > 80) {
-        std::string first = platform::cp1251ToUtf8(cp1251.substr(0, cp1251.find_first_of("\r\n")));
+        std::string first = codec::cp1251ToUtf8(cp1251.substr(0, cp1251.find_first_of("\r\n")));
         return "\"" + first + "\" ... (" + std::to_string(lines) + " lines, " + std::to_string(cp1251.size()) +
                " bytes)";
     }
@@ -132,7 +132,7 @@ void printPart(std::string& out, const std::string& title, const std::vector<std
 
 }  // namespace
 
-std::string networkText(const TClassMainForm_13850B0& scheme) {
+std::string networkText(const MainWindowScheme& scheme) {
     std::string out =
         "# The network of the main scheme " + kindOf(scheme) +
         " and of its child schemes.\n"

@@ -7,12 +7,12 @@
 #include <vector>
 
 namespace kv {
-class TClassMainForm_13850B0;
+class MainWindowScheme;
 }
 
 namespace kv::test {
 
-std::string networkText(const TClassMainForm_13850B0& scheme);
+std::string networkText(const MainWindowScheme& scheme);
 
 // The lines that differ between `expected` and `actual`, as a unified diff
 // with a few lines of context ("" when they are equal).

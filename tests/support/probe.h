@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "scheme/core/dispatcher.h"
-#include "scheme/core/element.h"
+#include "core/dispatcher.h"
+#include "core/element.h"
 
 namespace kv::test {
 

@@ -27,7 +27,7 @@ std::string numberedTest(int blocks) {
 void SchemeTest::startProgram() {
     // Every run starts from the generator's state at program start.
     THIRandom::setState(THIRandom::kInitialState);
-    scheme = std::make_unique<TClassMainForm_13850B0>(fake);
+    scheme = std::make_unique<MainWindowScheme>(fake);
     scheme->start();
     fake.runPending();
 }

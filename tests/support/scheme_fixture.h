@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "app/main_scheme.h"
+#include "codec/text_codec.h"
 #include "platform/fake/fake_services.h"
-#include "platform/text_codec.h"
+#include "schemes/main/main_window_scheme.h"
 
 namespace kv::test {
 
 // Windows-1251 bytes from a UTF-8 literal, so tests can write Cyrillic plainly.
-inline std::string cp(const std::string& utf8) { return platform::utf8ToCp1251(utf8); }
-inline std::string utf8(const std::string& cp1251) { return platform::cp1251ToUtf8(cp1251); }
+inline std::string cp(const std::string& utf8) { return codec::utf8ToCp1251(utf8); }
+inline std::string utf8(const std::string& cp1251) { return codec::cp1251ToUtf8(cp1251); }
 
 // A test file: the lines joined by CR LF.
 std::string testFile(std::initializer_list<std::string> lines, const std::string& lineBreak = "\r\n");
@@ -53,7 +53,7 @@ protected:
     bool clickAnswerText(const std::string& text);
 
     platform::fake::FakeServices fake;
-    std::unique_ptr<TClassMainForm_13850B0> scheme;
+    std::unique_ptr<MainWindowScheme> scheme;
 };
 
 }  // namespace kv::test

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "codec/file_name_order.h"
 #include "elements/file_part.h"
 #include "elements/file_search.h"
 #include "elements/list_box.h"
-#include "platform/file_name_order.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 
@@ -39,11 +39,11 @@ TEST(NameOrder, LettersCompareUpperCasedCharacterByCharacter) {
     for (const auto& [first, second] : cases) {
         const std::string a = test::cp(first);
         const std::string b = test::cp(second);
-        EXPECT_TRUE(platform::namesInOrder(a, b)) << first << " < " << second;
-        EXPECT_FALSE(platform::namesInOrder(b, a)) << second << " < " << first;
+        EXPECT_TRUE(codec::namesInOrder(a, b)) << first << " < " << second;
+        EXPECT_FALSE(codec::namesInOrder(b, a)) << second << " < " << first;
     }
-    EXPECT_EQ(platform::nameOrderKey(test::cp("Ёлка ґ")), u"ЁЛКА Ґ");
-    EXPECT_TRUE(platform::namesInOrder("\xFF", "\x98"));  // a stray 0x98 is U+FFFD, after я
+    EXPECT_EQ(codec::nameOrderKey(test::cp("Ёлка ґ")), u"ЁЛКА Ґ");
+    EXPECT_TRUE(codec::namesInOrder("\xFF", "\x98"));  // a stray 0x98 is U+FFFD, after я
 }
 
 class CatalogueTest : public test::SchemeTest {};

@@ -9,14 +9,14 @@
 
 #include <functional>
 
+#include "core/dispatcher.h"
+#include "core/wiring.h"
 #include "elements/analog_gauge.h"
 #include "elements/button.h"
 #include "elements/counter.h"
 #include "elements/main_form.h"
 #include "elements/timer.h"
 #include "elements/window_animation.h"
-#include "scheme/core/dispatcher.h"
-#include "scheme/core/wiring.h"
 #include "support/scheme_fixture.h"
 
 namespace kv::test {

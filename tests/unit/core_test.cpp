@@ -5,16 +5,16 @@
 #include <cmath>
 
 #include "app/entry.h"
+#include "core/dispatcher.h"
+#include "core/hub.h"
+#include "core/read_rule.h"
+#include "core/wiring.h"
 #include "elements/button.h"
 #include "elements/combo_box.h"
 #include "elements/counter.h"
 #include "elements/label.h"
 #include "elements/main_form.h"
 #include "platform/fake/fake_services.h"
-#include "scheme/core/dispatcher.h"
-#include "scheme/core/hub.h"
-#include "scheme/core/read_rule.h"
-#include "scheme/core/wiring.h"
 #include "support/element_fixture.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
@@ -242,7 +242,7 @@ TEST(SchemeDispatcher, TwoSchemesSideBySideSeeOnlyTheirOwnEvents) {
     platform::fake::FakeServices fakeA, fakeB;
     fakeA.addFile("Test.ini", test::numberedTest(3));
     fakeB.addFile("Test.ini", test::numberedTest(3));
-    TClassMainForm_13850B0 a(fakeA), b(fakeB);
+    MainWindowScheme a(fakeA), b(fakeB);
     auto& comboA = dynamic_cast<platform::fake::FakeComboBox&>(*a.TestCombo->control());
     auto& comboB = dynamic_cast<platform::fake::FakeComboBox&>(*b.TestCombo->control());
     auto& questionB = dynamic_cast<platform::fake::FakeLabel&>(*b.QuestionLabel->control());

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_codec.h"
-#include "scheme/core/cp1251.h"
+#include "codec/text_codec.h"
+#include "core/cp1251.h"
 
 namespace kv {
 namespace {
@@ -52,7 +52,7 @@ TEST(Cp1251Literal, TheProgramsTextsKeepTheirBytes) {
         {"Результаты исследования"_cp1251,
          "\xD0\xE5\xE7\xF3\xEB\xFC\xF2\xE0\xF2\xFB \xE8\xF1\xF1\xEB\xE5\xE4\xEE\xE2\xE0\xED\xE8\xFF"},
     };
-    for (const auto& [text, bytes] : cases) EXPECT_EQ(text, bytes) << platform::cp1251ToUtf8(bytes);
+    for (const auto& [text, bytes] : cases) EXPECT_EQ(text, bytes) << codec::cp1251ToUtf8(bytes);
 }
 
 // The code-page table: every character of it must be the one the platform
@@ -66,7 +66,7 @@ TEST(Cp1251Literal, TheCodePageTableIsThePlatforms) {
         }
         std::size_t i = 0;
         const std::string one(1, static_cast<char>(b));
-        EXPECT_EQ(platform::nextCharacter(one, i), c) << b;
+        EXPECT_EQ(codec::nextCharacter(one, i), c) << b;
     }
 }
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/wiring.h"
 #include "elements/analog_gauge.h"
 #include "elements/button.h"
 #include "elements/counter.h"
 #include "elements/if_else.h"
 #include "elements/timer.h"
-#include "scheme/core/wiring.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 

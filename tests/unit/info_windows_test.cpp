@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dispatcher.h"
 #include "elements/bit_btn.h"
 #include "elements/main_form.h"
 #include "elements/memo.h"
 #include "elements/multi_element.h"
 #include "elements/win_exec.h"
 #include "elements/window_animation.h"
-#include "scheme/core/dispatcher.h"
-#include "scheme/info/child_forms.h"
+#include "schemes/info/help_and_licence.h"
 #include "support/scheme_fixture.h"
 
 namespace kv::test {
@@ -20,9 +20,9 @@ using platform::fake::FakeWindow;
 
 class InfoWindowsTest : public SchemeTest {
 protected:
-    TClassChildForm_13A31A4& help() { return dynamic_cast<TClassChildForm_13A31A4&>(*scheme->AboutBox->child()); }
-    TClassChildForm_1376458& licence() {
-        return dynamic_cast<TClassChildForm_1376458&>(*scheme->LicenceBox->child());
+    HelpWindowScheme& help() { return dynamic_cast<HelpWindowScheme&>(*scheme->AboutBox->child()); }
+    LicenceWindowScheme& licence() {
+        return dynamic_cast<LicenceWindowScheme&>(*scheme->LicenceBox->child());
     }
     FakeWindow& helpWindow() { return dynamic_cast<FakeWindow&>(help().HelpWindow->window()); }
     FakeWindow& licenceWindow() { return dynamic_cast<FakeWindow&>(licence().LicenceWindow->window()); }

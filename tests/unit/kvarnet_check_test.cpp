@@ -7,16 +7,16 @@
 #include <map>
 #include <sstream>
 
+#include "check/check.h"
+#include "check/messages.h"
 #include "platform/services.h"
 #include "support/scheme_fixture.h"
-#include "tools/kvarnet_check/check.h"
-#include "tools/kvarnet_check/messages.h"
 
 namespace kv {
 namespace {
 
 using check::Problem;
-using platform::TestFileEncoding;
+using codec::TestFileEncoding;
 using Found = std::vector<std::pair<Problem, int>>;  // problem, 1-based line
 
 // The lines of `blocks` numbered blocks: "[i]", "Q=Question i", "A=Right i", "B=Wrong ib", ...
@@ -68,8 +68,8 @@ std::string printed(check::FileReport r) {
 }
 
 TEST(KvarnetCheck, FindsTheFaultsOfATestFileAsTheProgramCutsIt) {
-    constexpr auto cp1251 = TestFileEncoding::Windows1251;
-    constexpr auto utf8 = TestFileEncoding::Utf8;
+    constexpr auto cp1251 = codec::TestFileEncoding::Windows1251;
+    constexpr auto utf8 = codec::TestFileEncoding::Utf8;
     auto utf8Blocks = blockLines(24);
     utf8Blocks[1] = "Q=Какое давление у газопровода I категории?";
     utf8Blocks[9] = "D=Давление ≥ 1,2 МПа, объём в м³";  // line 10
@@ -86,7 +86,7 @@ TEST(KvarnetCheck, FindsTheFaultsOfATestFileAsTheProgramCutsIt) {
     struct Case {
         const char* what;
         std::string bytes;
-        TestFileEncoding encoding;
+        codec::TestFileEncoding encoding;
         int lines, blocks;
         Found found;
     };
@@ -219,7 +219,7 @@ TEST(KvarnetCheck, TextInTheOtherEncodingIsNamedWithItsLine) {
     for (std::size_t i = 1; i < spoiled.size(); i += 6) spoiled[i] = "Q=Вопрос " + std::to_string(i);
     spoiled[43] = test::cp("C=Неверно");
     auto twice = blockLines(24);  // UTF-8 read as Windows-1251 and saved as UTF-8 again
-    twice[7] = "Q=" + platform::cp1251ToUtf8("Сколько газа?");
+    twice[7] = "Q=" + codec::cp1251ToUtf8("Сколько газа?");
     twice[8] = "A=Да ✓";
     auto latin = blockLines(24);  // UTF-8 read as Latin-1 and saved as UTF-8 again
     latin[14] = "A=\u00D0\u00A1\u00D0\u00BA\u00D0\u00BE";  // "Ско"

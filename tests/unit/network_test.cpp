@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/timer.h"
-#include "scheme/core/hub.h"
-#include "scheme/core/wiring.h"
 #include "support/network_text.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
@@ -30,7 +30,7 @@ std::string readFile(const std::string& path) {
 
 TEST(NetworkTest, TheBuiltSchemeIsTheOneKeptInTheRepository) {
     platform::fake::FakeServices fake;
-    const TClassMainForm_13850B0 scheme(fake);
+    const MainWindowScheme scheme(fake);
     const std::string actual = networkText(scheme);
 
     const char* update = std::getenv("KV_UPDATE_GOLDEN");
@@ -49,7 +49,7 @@ TEST(NetworkTest, TheBuiltSchemeIsTheOneKeptInTheRepository) {
 // hub outputs in firing order, with the index where it is not 0.
 TEST(NetworkTest, LinksArePrintedByTheirPointNames) {
     platform::fake::FakeServices fake;
-    const TClassMainForm_13850B0 scheme(fake);
+    const MainWindowScheme scheme(fake);
     const std::string text = networkText(scheme);
     for (const char* line : {
              "MainForm.onCreate -> StartHub.doEvent1\n",

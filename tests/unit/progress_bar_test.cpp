@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dispatcher.h"
 #include "elements/gprogress_bar.h"
 #include "elements/math.h"
 #include "platform/fake/fake_services.h"
-#include "scheme/core/dispatcher.h"
 #include "support/element_fixture.h"
 
 namespace kv {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 
+#include "core/dispatcher.h"
 #include "elements/array_rw.h"
 #include "elements/counter.h"
 #include "elements/if_else.h"
@@ -18,7 +19,6 @@
 #include "elements/str_part.h"
 #include "elements/vbjscript.h"
 #include "platform/fake/fake_services.h"
-#include "scheme/core/dispatcher.h"
 #include "support/element_fixture.h"
 #include "support/probe.h"
 
@@ -96,19 +96,19 @@ TEST_F(ElementTest, EachLineIsToldWhereItBeginsAndHowItEnds) {
     struct Cut {
         std::string text;
         std::size_t begin;
-        LineEnd end;
+        codec::LineEnd end;
         bool operator==(const Cut&) const = default;
     };
     const std::pair<std::string, std::vector<Cut>> cases[] = {
-        {"a\r\nbc\rd\ne", {{"a", 0, LineEnd::CrLf}, {"bc", 3, LineEnd::Cr}, {"d", 6, LineEnd::Lf}, {"e", 8, LineEnd::None}}},
-        {"a\r\r\n", {{"a", 0, LineEnd::Cr}, {"", 2, LineEnd::CrLf}}},
-        {"\n\r", {{"", 0, LineEnd::Lf}, {"", 1, LineEnd::Cr}}},
-        {std::string("x\0y\nz", 5), {{"x", 0, LineEnd::Lf}, {"z", 4, LineEnd::None}}},
-        {std::string("x\r\0y", 4), {{"x", 0, LineEnd::Cr}}},
+        {"a\r\nbc\rd\ne", {{"a", 0, codec::LineEnd::CrLf}, {"bc", 3, codec::LineEnd::Cr}, {"d", 6, codec::LineEnd::Lf}, {"e", 8, codec::LineEnd::None}}},
+        {"a\r\r\n", {{"a", 0, codec::LineEnd::Cr}, {"", 2, codec::LineEnd::CrLf}}},
+        {"\n\r", {{"", 0, codec::LineEnd::Lf}, {"", 1, codec::LineEnd::Cr}}},
+        {std::string("x\0y\nz", 5), {{"x", 0, codec::LineEnd::Lf}, {"z", 4, codec::LineEnd::None}}},
+        {std::string("x\r\0y", 4), {{"x", 0, codec::LineEnd::Cr}}},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<Cut> cuts;
-        cutTestLines(text, [&](std::string_view line, std::size_t begin, LineEnd end) {
+        codec::cutTestLines(text, [&](std::string_view line, std::size_t begin, codec::LineEnd end) {
             cuts.push_back({std::string(line), begin, end});
         });
         EXPECT_TRUE(cuts == expected) << testing::PrintToString(text);

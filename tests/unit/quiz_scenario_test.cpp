@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include "core/dispatcher.h"
+#include "core/wiring.h"
 #include "elements/combo_box.h"
 #include "elements/counter.h"
 #include "elements/if_else.h"
@@ -16,8 +18,6 @@
 #include "elements/list_box.h"
 #include "elements/math.h"
 #include "elements/vbjscript.h"
-#include "scheme/core/dispatcher.h"
-#include "scheme/core/wiring.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 

@@ -16,7 +16,7 @@
 #include "elements/multi_element.h"
 #include "elements/timer.h"
 #include "platform/resources.h"
-#include "scheme/info/child_forms.h"
+#include "schemes/info/help_and_licence.h"
 #include "support/scheme_fixture.h"
 
 namespace kv::test {
@@ -97,7 +97,7 @@ class HelpTextTest : public SchemeTest {
 protected:
     void SetUp() override {
         startProgram();
-        auto& child = dynamic_cast<TClassChildForm_13A31A4&>(*scheme->AboutBox->child());
+        auto& child = dynamic_cast<HelpWindowScheme&>(*scheme->AboutBox->child());
         lines = split(utf8(child.HelpText->text()), "\r\n");
         text = utf8(child.HelpText->text());
     }

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/dispatcher.h"
 #include "elements/analog_gauge.h"
 #include "elements/beep.h"
 #include "elements/format_str.h"
 #include "elements/message.h"
 #include "platform/fake/fake_services.h"
-#include "scheme/core/dispatcher.h"
 #include "support/element_fixture.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"

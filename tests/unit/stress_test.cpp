@@ -10,6 +10,8 @@
 #include <deque>
 #include <sstream>
 
+#include "core/dispatcher.h"
+#include "core/hub.h"
 #include "elements/analog_gauge.h"
 #include "elements/bit_btn.h"
 #include "elements/button.h"
@@ -19,8 +21,6 @@
 #include "elements/random.h"
 #include "elements/timer.h"
 #include "elements/window_animation.h"
-#include "scheme/core/dispatcher.h"
-#include "scheme/core/hub.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 
@@ -130,7 +130,7 @@ private:
     // --- the scheme's life --------------------------------------------------------------
     void build() {
         THIRandom::setState(THIRandom::kInitialState);
-        scheme_ = std::make_unique<TClassMainForm_13850B0>(fake);
+        scheme_ = std::make_unique<MainWindowScheme>(fake);
         ++totals.schemes;
         // The dial is drawn at a few pixels here: drawing it whole at every
         // step of every climb would take most of the run's time, and its
@@ -475,7 +475,7 @@ private:
     long actions_;
     long action_ = 0;
     Rng rng_;
-    std::unique_ptr<TClassMainForm_13850B0> scheme_;
+    std::unique_ptr<MainWindowScheme> scheme_;
     std::unique_ptr<Probe> ends_, retries_, renewals_, scores_;
     int depth_ = 0;
     bool climbActive_ = false;

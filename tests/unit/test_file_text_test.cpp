@@ -8,25 +8,25 @@
 #include <iterator>
 #include <set>
 
+#include "codec/test_file_text.h"
 #include "elements/counter.h"
-#include "platform/test_file_text.h"
 #include "support/scheme_fixture.h"
 
 namespace kv {
 namespace {
 
-using platform::decodeTestFile;
-using platform::TestFileEncoding;
+using codec::decodeTestFile;
+using codec::TestFileEncoding;
 using test::cp;
 
 TEST(TestFileText, Utf8IsRecognisedByWellFormedTextWithAMarkOrANonAsciiByte) {
-    constexpr auto cp1251 = TestFileEncoding::Windows1251;
-    constexpr auto utf8 = TestFileEncoding::Utf8;
+    constexpr auto cp1251 = codec::TestFileEncoding::Windows1251;
+    constexpr auto utf8 = codec::TestFileEncoding::Utf8;
     const std::string bom = "\xEF\xBB\xBF";
     struct Case {
         const char* what;
         std::string bytes;
-        TestFileEncoding encoding;
+        codec::TestFileEncoding encoding;
         std::string text;
         bool markDropped = false;
     };
@@ -52,7 +52,7 @@ TEST(TestFileText, Utf8IsRecognisedByWellFormedTextWithAMarkOrANonAsciiByte) {
         {"accidental UTF-8", cp("Р°"), utf8, cp("а")},
     };
     for (const Case& c : cases) {
-        const platform::DecodedTestFile d = decodeTestFile(c.bytes);
+        const codec::DecodedTestFile d = codec::decodeTestFile(c.bytes);
         EXPECT_EQ(d.encoding, c.encoding) << c.what;
         EXPECT_EQ(d.text, c.text) << c.what;
         EXPECT_EQ(d.byteOrderMark, c.markDropped) << c.what;
@@ -65,8 +65,8 @@ TEST(TestFileText, TheSampleTestsAreWindows1251AsTheyStand) {
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         ASSERT_FALSE(bytes.empty()) << entry.path();
-        const platform::DecodedTestFile d = decodeTestFile(bytes);
-        EXPECT_EQ(d.encoding, TestFileEncoding::Windows1251) << entry.path();
+        const codec::DecodedTestFile d = codec::decodeTestFile(bytes);
+        EXPECT_EQ(d.encoding, codec::TestFileEncoding::Windows1251) << entry.path();
         EXPECT_EQ(d.text, bytes) << entry.path();
     }
 }

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "platform/text_codec.h"
+#include "codec/text_codec.h"
 
-namespace kv::platform {
+namespace kv::codec {
 namespace {
 
 TEST(TextCodec, EveryWindows1251ByteSurvivesTheRoundTrip) {
@@ -84,4 +84,4 @@ TEST(TextCodec, AStray98ShowsAsAReplacementCharacter) {
 }
 
 }  // namespace
-}  // namespace kv::platform
+}  // namespace kv::codec

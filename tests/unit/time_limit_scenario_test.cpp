@@ -6,6 +6,8 @@
 
 #include <ostream>
 
+#include "core/hub.h"
+#include "core/wiring.h"
 #include "elements/button.h"
 #include "elements/chanel_to_index.h"
 #include "elements/counter.h"
@@ -13,8 +15,6 @@
 #include "elements/if_else.h"
 #include "elements/label.h"
 #include "elements/timer.h"
-#include "scheme/core/hub.h"
-#include "scheme/core/wiring.h"
 #include "support/probe.h"
 #include "support/scheme_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <numbers>
 #include <optional>
 
+#include "core/dispatcher.h"
 #include "elements/window_animation.h"
 #include "platform/fake/fake_services.h"
-#include "scheme/core/dispatcher.h"
 #include "support/element_fixture.h"
 #include "support/probe.h"
 
