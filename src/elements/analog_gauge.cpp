@@ -385,7 +385,7 @@ void THIAnalogGauge::tellScreenReader() {
 
 void THIAnalogGauge::describe(SettingsWriter& out) const {
     THIWin::describe(out);
-    out.integer("Layout", dial_.layout);
+    out.integer("Layout", static_cast<int>(dial_.layout));
     out.integer("Angle", dial_.angle);
     out.integer("Margin", dial_.margin);
     out.integer("LabelRoom", dial_.labelRoom);

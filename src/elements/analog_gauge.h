@@ -19,41 +19,45 @@ namespace kv {
 // alone, so the picture is that of the whole drawing averaged down.
 class THIAnalogGauge : public THIWin {
 public:
+    // Layout, by its stored code: where the dial's centre lies (the quarter
+    // dials have theirs in a lower corner).
+    enum class Layout : std::uint8_t { LowerLeft = 0, LowerRight = 1, Centred = 2 };
+
     // The settings marked "kept" are held as given but change nothing in the
     // centred layout: quarter layouts, hover colour, frames and the overload
     // lamp are not drawn.
     struct Settings {
-        int layout = 2;            // kept: 2, the centred dial
-        int angle = 320;           // sweep of the scale in degrees
-        int margin = 3;            // pixels between the edge and the scale circle
-        int labelRoom = 24;        // kept
-        int needleWidth = 25;      // limited to 1..10 pixels
-        int majorTicks = 12;       // intervals between labelled ticks, five minor ones in each
+        Layout layout = Layout::Centred;  // kept: only the centred dial is drawn
+        int angle = 320;              // sweep of the scale in degrees
+        int margin = 3;               // pixels between the edge and the scale circle
+        int labelRoom = 24;           // kept
+        int needleWidth = 25;         // limited to 1..10 pixels
+        int majorTicks = 12;          // intervals between labelled ticks, five minor ones in each
         int majorTickLength = 15;
         int minorTickLength = 8;
         int dotRadius = 1;
         int hubRadius = 30;
-        int max = 120;             // the scale runs from 0 to Max
+        int max = 120;                // the scale runs from 0 to Max
         int lowLimit = 60;
         int highLimit = 100;
-        int labelMode = 0;         // kept: 0, label i reads i x Max / MajorTicks
-        int hoverFace = 0;         // kept
-        int reverse = 0;           // kept
-        int smoothing = 3;         // 0 none; n: drawn at n + 1 times the size
+        int labelMode = 0;            // kept: 0, label i reads i x Max / MajorTicks
+        bool hoverFace = false;       // kept
+        bool reverse = false;         // kept
+        int smoothing = 3;            // 0 none; n: drawn at n + 1 times the size
         std::string caption;
-        int showInnerFrame = 0;    // kept
-        int showDots = 1;
-        int showMajorTicks = 1;
-        int showMinorTicks = 1;
-        int showLowZone = 1;
-        int showMiddleZone = 1;
-        int showHighZone = 1;
-        int showLabels = 1;
-        int showHub = 1;
-        int showFrame = 0;         // kept
-        int frame3D = 1;           // kept
-        int showCaption = 1;
-        int showOverload = 0;      // kept
+        bool showInnerFrame = false;  // kept
+        bool showDots = true;
+        bool showMajorTicks = true;
+        bool showMinorTicks = true;
+        bool showLowZone = true;
+        bool showMiddleZone = true;
+        bool showHighZone = true;
+        bool showLabels = true;
+        bool showHub = true;
+        bool showFrame = false;       // kept
+        bool frame3D = true;          // kept
+        bool showCaption = true;
+        bool showOverload = false;    // kept
         platform::Color lowZoneColor = 0x000000FF;
         platform::Color middleZoneColor = 0x00F0CAA6;
         platform::Color highZoneColor = 0x00800000;

@@ -8,7 +8,7 @@ THICounter::THICounter(std::string name, Settings settings)
     : Element(std::move(name)), s_(settings), value_(settings.defaultValue) {}
 
 void THICounter::handle(int point, TData&, std::uint16_t) {
-    const bool up = s_.direction == 0;
+    const bool up = s_.direction == Direction::Up;
     if (point == 1) {
         value_ = up ? s_.min : s_.max;
         return;
@@ -28,7 +28,7 @@ void THICounter::describe(SettingsWriter& out) const {
     out.integer("Min", s_.min);
     out.integer("Max", s_.max);
     out.integer("Step", s_.step);
-    out.integer("Direction", s_.direction);
+    out.integer("Direction", static_cast<int>(s_.direction));
     out.integer("Default", s_.defaultValue);
 }
 

@@ -9,11 +9,14 @@ namespace kv {
 // counting up (Max when down), not to Default, and fires nothing.
 class THICounter : public Element {
 public:
+    // Direction, by its stored code: 0 counts up, any other code counts down.
+    enum class Direction : std::uint8_t { Up = 0, Down = 1 };
+
     struct Settings {
         std::int32_t min = 0;
         std::int32_t max = 0;
         std::int32_t step = 1;
-        int direction = 0;  // 0 up, anything else down
+        Direction direction = Direction::Up;
         std::int32_t defaultValue = 0;
     };
     THICounter(std::string name, Settings settings);

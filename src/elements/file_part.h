@@ -4,11 +4,14 @@
 
 namespace kv {
 
-// Takes the name part of a path, after its last "/"; with NameMode 0 the
-// name's extension, from its last dot, is cut off.
+// Takes the name part of a path, after its last "/"; with NameMode
+// WithoutExtension the name's extension, from its last dot, is cut off.
 class THIFilePart : public Element {
 public:
-    THIFilePart(std::string name, int nameMode) : Element(std::move(name)), nameMode_(nameMode) {}
+    // NameMode, by its stored code: 0 cuts the extension off, any other code keeps it.
+    enum class NameMode : std::uint8_t { WithoutExtension = 0, WithExtension = 1 };
+
+    THIFilePart(std::string name, NameMode nameMode) : Element(std::move(name)), nameMode_(nameMode) {}
 
     InputRef doParse() { return input(0, "doParse"); }
     Output onName{this, "onName"};
@@ -18,7 +21,7 @@ public:
     void describe(SettingsWriter& out) const override;
 
 private:
-    int nameMode_;
+    NameMode nameMode_;
 };
 
 }  // namespace kv

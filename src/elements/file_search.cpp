@@ -52,9 +52,9 @@ void THIFileSearch::search(const std::string& folder, const std::string& mask) {
         const bool match = matchesFilePattern(foldAZ(entry.name), mask);
         const std::string reported = settings_.fullPath ? folder + entry.name : entry.name;
         if (entry.isFolder) {
-            if (settings_.report != 0 && match) fire(onFound, TData::string(reported));
-            if (settings_.noSubFolders == 0) search(folder + entry.name + "/", mask);
-        } else if (settings_.report != 1 && match) {
+            if (settings_.report != Report::Files && match) fire(onFound, TData::string(reported));
+            if (!settings_.noSubFolders) search(folder + entry.name + "/", mask);
+        } else if (settings_.report != Report::Folders && match) {
             fire(onFound, TData::string(reported));
         }
     }
@@ -65,7 +65,7 @@ void THIFileSearch::describe(SettingsWriter& out) const {
     out.text("Folder", settings_.folder);
     out.integer("NoSubFolders", settings_.noSubFolders);
     out.integer("FullPath", settings_.fullPath);
-    out.integer("Report", settings_.report);
+    out.integer("Report", static_cast<int>(settings_.report));
 }
 
 }  // namespace kv

@@ -11,12 +11,15 @@ namespace kv {
 // Names beginning with a dot are skipped.
 class THIFileSearch : public Element {
 public:
+    // What is reported, by its stored code.
+    enum class Report : std::uint8_t { Files = 0, Folders = 1, FilesAndFolders = 2 };
+
     struct Settings {
         std::string mask;
         std::string folder;
-        int noSubFolders = 0;
-        int fullPath = 0;
-        int report = 0;  // 0 files, 1 folders, 2 both
+        bool noSubFolders = false;  // true: stays in Folder
+        bool fullPath = false;      // true: a found entry is the folder path followed by its name
+        Report report = Report::Files;
     };
     THIFileSearch(std::string name, platform::Services& services, Settings settings);
 

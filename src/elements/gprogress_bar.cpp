@@ -55,7 +55,7 @@ void THIGProgressBar::paint() {
 void THIGProgressBar::describe(SettingsWriter& out) const {
     THIWin::describe(out);
     out.integer("Max", bar_.max);
-    out.integer("Kind", bar_.orientation);
+    out.integer("Kind", static_cast<int>(bar_.orientation));
     out.color("StartColor", static_cast<std::uint32_t>(bar_.startColor));
     out.color("EndColor", static_cast<std::uint32_t>(bar_.endColor));
     out.integer("SwapColors", bar_.swapColors);

@@ -11,12 +11,15 @@ namespace kv {
 // and, when it has an accessible name, "name: position из Max".
 class THIGProgressBar : public THIWin {
 public:
+    // Kind, by its stored code: the bar is horizontal, filled from the left.
+    enum class Orientation : std::uint8_t { Horizontal = 0 };
+
     struct Settings {
         std::int32_t max = 100;
-        int orientation = 0;  // 0: horizontal, filled from the left (the only one used)
+        Orientation orientation = Orientation::Horizontal;
         platform::Color startColor = 0;
         platform::Color endColor = 0;
-        int swapColors = 0;   // 1: the gradient runs from EndColor at the top
+        bool swapColors = false;  // true: the gradient runs from EndColor at the top
     };
     THIGProgressBar(std::string name, platform::Services& services, platform::Window& parent,
                     const platform::ControlSettings& settings, Settings bar);

@@ -9,14 +9,15 @@ namespace kv {
 namespace {
 
 template <class T>
-bool byType(int type, const T& a, const T& b) {
+bool byType(THIIf_else::Type type, const T& a, const T& b) {
+    using enum THIIf_else::Type;
     switch (type) {
-    case THIIf_else::Equal: return a == b;
-    case THIIf_else::Less: return a < b;
-    case THIIf_else::Greater: return a > b;
-    case THIIf_else::LessOrEqual: return a <= b;
-    case THIIf_else::GreaterOrEqual: return a >= b;
-    case THIIf_else::NotEqual: return a != b;
+    case Equal: return a == b;
+    case Less: return a < b;
+    case Greater: return a > b;
+    case LessOrEqual: return a <= b;
+    case GreaterOrEqual: return a >= b;
+    case NotEqual: return a != b;
     default: return false;
     }
 }
@@ -37,18 +38,18 @@ int compareFolded(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-THIIf_else::THIIf_else(std::string name, int type, TData op1, TData op2)
+THIIf_else::THIIf_else(std::string name, Type type, TData op1, TData op2)
     : Element(std::move(name)), type_(type), op1_(std::move(op1)), op2_(std::move(op2)) {}
 
-bool THIIf_else::compare(int type, const TData& a, const TData& b) {
+bool THIIf_else::compare(Type type, const TData& a, const TData& b) {
     switch (a.kind()) {
     case DataKind::Null: return b.isNull();
     case DataKind::Integer: return byType(type, a.intValue(), b.toInteger());
     case DataKind::Real: return byType(type, a.realValue(), b.toReal());
     case DataKind::String: {
         const std::string other = b.toString();
-        if (type == Equal) return a.strValue() == other;
-        if (type == NotEqual) return a.strValue() != other;
+        if (type == Type::Equal) return a.strValue() == other;
+        if (type == Type::NotEqual) return a.strValue() != other;
         return byType(type, compareFolded(a.strValue(), other), 0);
     }
     default: return false;
@@ -63,7 +64,7 @@ void THIIf_else::handle(int, TData& value, std::uint16_t) {
 }
 
 void THIIf_else::describe(SettingsWriter& out) const {
-    out.integer("Type", type_);
+    out.integer("Type", static_cast<int>(type_));
     out.data("Op1", op1_);
     out.data("Op2", op2_);
 }

@@ -67,7 +67,7 @@ class THIListBox : public THIWin {
 public:
     struct Settings {
         std::string fileName;
-        int sorted = 0;  // the scheme's lists keep the order added
+        bool sorted = false;  // the scheme's lists keep the order added
     };
     THIListBox(std::string name, platform::Services& services, platform::Window& parent,
                const platform::ControlSettings& controlSettings, Settings settings);

@@ -12,7 +12,7 @@ THIMath::THIMath(std::string name, Settings settings) : Element(std::move(name))
 }
 
 TData THIMath::makeResult(double v) const {
-    return s_.resultType == 0 ? TData::integer(roundHalfEven(v)) : TData::real(v);
+    return s_.resultType == ResultType::Integer ? TData::integer(roundHalfEven(v)) : TData::real(v);
 }
 
 void THIMath::handle(int, TData& value, std::uint16_t) {
@@ -20,11 +20,11 @@ void THIMath::handle(int, TData& value, std::uint16_t) {
     const double b = readReal(Op2, s_.op2, value);
     double r = 0.0;
     switch (s_.opType) {
-    case 0: r = a + b; break;
-    case 1: r = a - b; break;
-    case 2: r = a * b; break;
-    case 3: r = a / b; break;
-    case 7: {
+    case Operation::Add: r = a + b; break;
+    case Operation::Subtract: r = a - b; break;
+    case Operation::Multiply: r = a * b; break;
+    case Operation::Divide: r = a / b; break;
+    case Operation::IntegerDivide: {
         const std::int64_t divisor = roundHalfEven(b);
         // A zero divisor gives 0 rather than a fault.
         const std::int64_t dividend = roundHalfEven64(a);
@@ -45,10 +45,10 @@ void THIMath::handle(int, TData& value, std::uint16_t) {
 void THIMath::answer(int, TData& result, std::uint16_t) { result = result_; }
 
 void THIMath::describe(SettingsWriter& out) const {
-    out.integer("OpType", s_.opType);
+    out.integer("OpType", static_cast<int>(s_.opType));
     out.real("Op1", s_.op1);
     out.real("Op2", s_.op2);
-    out.integer("ResultType", s_.resultType);
+    out.integer("ResultType", static_cast<int>(s_.resultType));
 }
 
 }  // namespace kv

@@ -4,16 +4,26 @@
 
 namespace kv {
 
-// Arithmetic on two operands: 0 add, 1 subtract, 2 multiply, 3 real
-// division, 7 integer division. The result is an Integer (rounded half to
-// even) with ResultType 0, else a Real.
+// Arithmetic on two operands. The result is an Integer (rounded half to
+// even) or a Real, as ResultType says.
 class THIMath : public Element {
 public:
+    // OpType, by its stored code. A code that names none of these gives 0.
+    enum class Operation : std::uint8_t {
+        Add = 0,
+        Subtract = 1,
+        Multiply = 2,
+        Divide = 3,         // real division
+        IntegerDivide = 7,  // Op1 rounded to 64 bits, Op2 to 32 bits, the quotient truncated toward zero
+    };
+    // ResultType, by its stored code: 0 an Integer, any other code a Real.
+    enum class ResultType : std::uint8_t { Integer = 0, Real = 1 };
+
     struct Settings {
-        int opType = 0;
+        Operation opType = Operation::Add;
         double op1 = 0.0;
         double op2 = 0.0;
-        int resultType = 0;
+        ResultType resultType = ResultType::Integer;
     };
     THIMath(std::string name, Settings settings);
 

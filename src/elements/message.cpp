@@ -12,8 +12,8 @@ void THIMessage::handle(int, TData& value, std::uint16_t) {
     const TData incoming = value;
     const std::string text = readString(Message, s_.message, value);
     const std::string caption = readString(Caption, s_.caption, value);
-    const int buttons = readInteger(Buttons, s_.buttons, value);
-    const int icon = readInteger(Icon, s_.icon, value);
+    const int buttons = readInteger(Buttons, static_cast<int>(s_.buttons), value);
+    const int icon = readInteger(Icon, static_cast<int>(s_.icon), value);
     const int defaultButton = readInteger(DefaultButton, s_.defaultButton, value);
     const auto sign = icon >= 1 && icon <= 4 ? static_cast<platform::BoxIcon>(icon) : platform::BoxIcon::None;
 
@@ -27,8 +27,8 @@ void THIMessage::handle(int, TData& value, std::uint16_t) {
 void THIMessage::describe(SettingsWriter& out) const {
     out.text("Message", s_.message);
     out.text("Caption", s_.caption);
-    out.integer("Buttons", s_.buttons);
-    out.integer("Icon", s_.icon);
+    out.integer("Buttons", static_cast<int>(s_.buttons));
+    out.integer("Icon", static_cast<int>(s_.icon));
     out.integer("DefaultButton", s_.defaultButton);
 }
 

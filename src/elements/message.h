@@ -12,11 +12,21 @@ namespace kv {
 // after it that button's own output with the event's value.
 class THIMessage : public Element {
 public:
+    // The buttons of the box, by their stored code.
+    enum class ButtonSet : std::uint8_t {
+        Ok = 0,
+        OkCancel = 1,
+        YesNo = 2,
+        YesNoCancel = 3,
+        RetryCancel = 4,
+        AbortRetryIgnore = 5,
+    };
+
     struct Settings {
         std::string message;  // empty: the event's value, as text
         std::string caption;
-        int buttons = 0;       // 0 OK, 1 OK Cancel, 2 Yes No, 3 Yes No Cancel, 4 Retry Cancel, 5 Abort Retry Ignore
-        int icon = 0;          // 0 none, 1 stop, 2 question, 3 exclamation, 4 information
+        ButtonSet buttons = ButtonSet::Ok;
+        platform::BoxIcon icon = platform::BoxIcon::None;
         int defaultButton = 0;
     };
     THIMessage(std::string name, platform::Services& services, platform::Window* owner, Settings settings);

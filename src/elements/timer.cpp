@@ -8,7 +8,7 @@ namespace kv {
 THITimer::THITimer(std::string name, platform::Services& services, Settings settings)
     : Element(std::move(name)), s_(settings), remaining_(settings.autoStop) {
     platformTimer_ = services.createTimer([this] { tick(); });
-    if (s_.enable != 0) start();
+    if (s_.enable) start();
 }
 
 void THITimer::start() {
@@ -36,7 +36,7 @@ void THITimer::runTick() {
     if (!platformTimer_->isRunning()) return;  // stopped while the tick was on its way
     if (++depth_ > 1) {
         // Only a nested loop inside an earlier tick gets here.
-        if (s_.queueTicks == 0) --depth_;
+        if (!s_.queueTicks) --depth_;
         return;
     }
     for (;;) {

@@ -17,9 +17,9 @@ class THITimer : public Element {
 public:
     struct Settings {
         int interval = 1000;        // ms between ticks
-        int enable = 0;             // 1: runs from creation
+        bool enable = false;        // runs from creation
         std::int32_t autoStop = 0;  // ticks until the timer stops itself; 0: never
-        int queueTicks = 0;         // 0: a tick arriving during a tick is dropped
+        bool queueTicks = false;    // false: a tick arriving during a tick is dropped
     };
     THITimer(std::string name, platform::Services& services, Settings settings);
 

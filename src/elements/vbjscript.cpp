@@ -53,7 +53,7 @@ THIVBJScript::THIVBJScript(std::string name, platform::Services& services, platf
         dataInputs_.emplace_back(this, n);
     }
 
-    if (s_.language != 0) return;
+    if (s_.language != Language::VBScript) return;
     engine_ = std::make_unique<script::Engine>([&services] { return services.msSinceMidnightUtc() / 1000.0; });
     engine_->setErrorHandler([this](const script::ScriptError& e) { showError(e); });
     engine_->addNamedItem("sys", this);
@@ -85,8 +85,8 @@ DataInput& THIVBJScript::dataPoint(std::string_view name) {
 void THIVBJScript::handle(int point, TData& value, std::uint16_t) {
     if (!engine_ || point < 0 || point >= static_cast<int>(inputNames_.size())) return;
     if (!engine_->hasFunction("doWork")) return;
-    script::Value index = s_.namedPoints != 0 ? script::Value::fromString(inputNames_[static_cast<std::size_t>(point)])
-                                               : script::Value::fromLong(point);
+    script::Value index = s_.namedPoints ? script::Value::fromString(inputNames_[static_cast<std::size_t>(point)])
+                                         : script::Value::fromLong(point);
     // The return value is of no interest; an error has been shown already.
     engine_->call("doWork", {toScript(value), std::move(index)});
 }
@@ -153,7 +153,7 @@ void THIVBJScript::describe(SettingsWriter& out) const {
     out.text("InputNames", s_.inputNames);
     out.text("OutputNames", s_.outputNames);
     out.text("DataNames", s_.dataNames);
-    out.integer("Language", s_.language);
+    out.integer("Language", static_cast<int>(s_.language));
     out.text("Script", s_.scriptText);
     out.integer("NamedPoints", s_.namedPoints);
 }

@@ -20,13 +20,17 @@ namespace kv {
 // message box owned by the main window, and the element goes on.
 class THIVBJScript : public Element, private script::HostObject {
 public:
+    // Language, by its stored code. Only VBScript is at hand: with any other
+    // code no script runs.
+    enum class Language : std::uint8_t { VBScript = 0, JScript = 1 };
+
     struct Settings {
         std::string inputNames;   // one name a line, lines ended by CR LF
         std::string outputNames;
         std::string dataNames;
-        int language = 0;         // 0 VBScript; no other language is at hand
+        Language language = Language::VBScript;
         std::string scriptText;
-        int namedPoints = 1;      // 1: Index is the input's name, else its number
+        bool namedPoints = true;  // true: Index is the input's name, else its number
     };
     THIVBJScript(std::string name, platform::Services& services, platform::Window* owner, Settings settings);
     ~THIVBJScript() override;

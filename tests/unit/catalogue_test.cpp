@@ -119,7 +119,7 @@ TEST_F(CatalogueTest, FilePartCutsAfterTheLastSlashAndTheLastDot) {
         {"/opt/k/Test.INI", "Test"}, {"/opt/k/noext", "noext"}, {"/a.b/c", "c"}, {"/opt/k/x\\y:z.ini", "x\\y:z"},
     };
     Dispatcher alone;
-    THIFilePart part("part", 0);
+    THIFilePart part("part", THIFilePart::NameMode::WithoutExtension);
     part.join(alone);
     test::Probe sink;
     part.onName.connect(sink.in());

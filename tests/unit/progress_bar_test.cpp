@@ -120,7 +120,10 @@ TEST_F(ProgressBarTest, DoWidthRepaintsAtTheNewWidthWithTheLeftEdgeKept) {
 // position becomes t.
 TEST_F(ProgressBarTest, TimeBarScaleTurnsTicksIntoWidths) {
     THIGProgressBar& b = make(720);
-    THIMath scale("TimeBarScale", {.opType = 3, .op1 = 0.0, .op2 = 0.67, .resultType = 1});
+    THIMath scale("TimeBarScale", {.opType = THIMath::Operation::Divide,
+                                   .op1 = 0.0,
+                                   .op2 = 0.67,
+                                   .resultType = THIMath::ResultType::Real});
     join(scale);
     scale.onResult.connect(b.doWidth());
     struct Case {

@@ -1,6 +1,7 @@
 // The element kinds of the quiz engine, one at a time: the line list and the
 // test file format, the shared random generator, string join and split,
-// array reading and the script element with its "sys" object.
+// array reading, the codes of counting, arithmetic and comparison, and the
+// script element with its "sys" object.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@
 
 #include "core/dispatcher.h"
 #include "elements/array_rw.h"
+#include "elements/counter.h"
+#include "elements/if_else.h"
 #include "elements/list_box.h"
+#include "elements/math.h"
 #include "elements/random.h"
 #include "elements/str_cat.h"
 #include "elements/str_part.h"
@@ -356,6 +360,87 @@ TEST_F(ElementTest, ArrayReadFiresOnlyForAnItemThatExists) {
 }
 
 // ------------------------------------------------------------ the script element
+
+// ------------------------------------------- settings stored as codes
+
+// A stored code names the setting's meaning; a code without a name of its own
+// takes the meaning its element gives every other code.
+TEST_F(ElementTest, CounterCountsDownForEveryDirectionCodeButUp) {
+    struct Case {
+        THICounter::Direction direction;
+        std::vector<std::int32_t> expected;  // after doNext, doNext, doReset
+    };
+    const Case cases[] = {
+        {THICounter::Direction::Up, {3, 1, 1}},
+        {THICounter::Direction::Down, {1, 3, 3}},
+        {static_cast<THICounter::Direction>(2), {1, 3, 3}},
+        {static_cast<THICounter::Direction>(255), {1, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.direction));
+        THICounter counter("Counter", {.min = 1, .max = 3, .step = 1, .direction = c.direction, .defaultValue = 2});
+        join(counter);
+        on();
+        std::vector<std::int32_t> seen;
+        send(counter.doNext());
+        seen.push_back(counter.value());
+        send(counter.doNext());
+        seen.push_back(counter.value());
+        send(counter.doReset());
+        seen.push_back(counter.value());
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+TEST_F(ElementTest, MathGivesZeroForAnOperationCodeWithoutAnOperation) {
+    struct Case {
+        THIMath::Operation operation;
+        THIMath::ResultType resultType;
+        TData expected;  // for 17 and 6
+    };
+    const Case cases[] = {
+        {THIMath::Operation::Add, THIMath::ResultType::Integer, TData::integer(23)},
+        {THIMath::Operation::Subtract, THIMath::ResultType::Integer, TData::integer(11)},
+        {THIMath::Operation::Multiply, THIMath::ResultType::Integer, TData::integer(102)},
+        {THIMath::Operation::Divide, THIMath::ResultType::Real, TData::real(17.0 / 6.0)},
+        {THIMath::Operation::IntegerDivide, THIMath::ResultType::Integer, TData::integer(2)},
+        {static_cast<THIMath::Operation>(4), THIMath::ResultType::Integer, TData::integer(0)},
+        {static_cast<THIMath::Operation>(8), THIMath::ResultType::Real, TData::real(0.0)},
+        // Every result kind but Integer gives a Real.
+        {THIMath::Operation::Add, static_cast<THIMath::ResultType>(2), TData::real(23.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.operation) << " " << static_cast<int>(c.resultType));
+        THIMath math("Math", {.opType = c.operation, .op1 = 17, .op2 = 6, .resultType = c.resultType});
+        join(math);
+        Probe result;
+        math.onResult.connect(result.in());
+        on();
+        send(math.doOperation());
+        ASSERT_EQ(result.hits.size(), 1u);
+        EXPECT_EQ(result.hits[0].value, c.expected);
+    }
+}
+
+TEST_F(ElementTest, ComparisonWithATypeCodeWithoutAComparisonIsFalse) {
+    struct Case {
+        TData op1, op2;
+        bool expected;
+    };
+    // Whatever the code, two NULLs are equal.
+    const Case cases[] = {
+        {TData::integer(1), TData::integer(1), false},
+        {TData::integer(1), TData::integer(2), false},
+        {TData::string("a"), TData::string("a"), false},
+        {TData::real(2.5), TData::real(1.0), false},
+        {TData(), TData(), true},
+    };
+    const auto unnamed = static_cast<THIIf_else::Type>(6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op1.toString() + " " + c.op2.toString());
+        EXPECT_EQ(THIIf_else::compare(unnamed, c.op1, c.op2), c.expected);
+    }
+}
 
 class ScriptElementTest : public ElementTest {
 protected:

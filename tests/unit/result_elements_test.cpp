@@ -80,11 +80,21 @@ TEST_F(ResultElementsTest, MessageShowsItsBoxAndReportsTheButtonAfterItIsClosed)
     auto window = fake.createMainWindow({});
     std::vector<std::string> journal;
     Probe button("button", &journal), ok("ok", &journal), cancel("cancel", &journal);
-    THIMessage box("box", fake, window.get(), {.message = "", .caption = "Title", .buttons = 1, .icon = 4, .defaultButton = 1});
+    THIMessage box("box", fake, window.get(),
+                   {.message = "",
+                    .caption = "Title",
+                    .buttons = THIMessage::ButtonSet::OkCancel,
+                    .icon = platform::BoxIcon::Information,
+                    .defaultButton = 1});
     box.onButton.connect(button.in());
     box.onOK.connect(ok.in());
     box.onCancel.connect(cancel.in());
-    THIMessage fixed("fixed", fake, window.get(), {.message = "Fixed", .caption = "T", .buttons = 0, .icon = 0, .defaultButton = 0});
+    THIMessage fixed("fixed", fake, window.get(),
+                     {.message = "Fixed",
+                      .caption = "T",
+                      .buttons = THIMessage::ButtonSet::Ok,
+                      .icon = platform::BoxIcon::None,
+                      .defaultButton = 0});
     join(box, fixed);
     on();
 

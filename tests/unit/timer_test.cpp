@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(TimerTest, AutoStopGivesExactlyThatManyTicksThenStop) {
-    THITimer& t = make({.interval = 500, .enable = 0, .autoStop = 3});
+    THITimer& t = make({.interval = 500, .enable = false, .autoStop = 3});
     fake.advance(5000);
     EXPECT_TRUE(tickTimes.empty()) << "stopped until doTimer";
 
@@ -65,7 +65,7 @@ TEST_F(TimerTest, AutoStopGivesExactlyThatManyTicksThenStop) {
 }
 
 TEST_F(TimerTest, AutoStopZeroNeverStops) {
-    THITimer& t = make({.interval = 200, .enable = 0, .autoStop = 0});
+    THITimer& t = make({.interval = 200, .enable = false, .autoStop = 0});
     send(t.doTimer());
     fake.advance(200 * 1000);
     EXPECT_EQ(tickTimes.size(), 1000u);
@@ -75,14 +75,14 @@ TEST_F(TimerTest, AutoStopZeroNeverStops) {
 }
 
 TEST_F(TimerTest, EnableRunsFromCreation) {
-    make({.interval = 500, .enable = 1, .autoStop = 2});
+    make({.interval = 500, .enable = true, .autoStop = 2});
     fake.advance(3000);
     EXPECT_EQ(tickTimes, (std::vector<std::int64_t>{500, 1000}));
     EXPECT_EQ(stopTimes.size(), 1u);
 }
 
 TEST_F(TimerTest, DoTimerOnARunningTimerKeepsItsRhythm) {
-    THITimer& t = make({.interval = 500, .enable = 0, .autoStop = 480});
+    THITimer& t = make({.interval = 500, .enable = false, .autoStop = 480});
     send(t.doTimer());
     fake.advance(10000);
     ASSERT_EQ(tickTimes.back(), 10000);
@@ -106,7 +106,7 @@ TEST_F(TimerTest, DoAutoStopDuringATick) {
         SetUp();
         tickTimes.clear();
         stopTimes.clear();
-        THITimer& t = make({.interval = 500, .enable = 0, .autoStop = c.autoStop});
+        THITimer& t = make({.interval = 500, .enable = false, .autoStop = c.autoStop});
         bool sent = false;
         ticks.onHit = [&](TData&) {
             tickTimes.push_back(now());
@@ -129,17 +129,17 @@ TEST_F(TimerTest, DoAutoStopDuringATick) {
 
 TEST_F(TimerTest, TicksArrivingInsideANestedLoopOfATickAreDroppedOrQueued) {
     struct Case {
-        int queueTicks;
+        bool queueTicks;
         std::vector<std::int64_t> expected;
     };
     // The first tick opens a box for 1.2 s: the ticks due at 1000 and 1500
     // arrive inside it.
-    for (const Case& c : {Case{0, {500, 2000, 2500}}, Case{1, {500, 1700, 1700, 2000, 2500}}}) {
+    for (const Case& c : {Case{false, {500, 2000, 2500}}, Case{true, {500, 1700, 1700, 2000, 2500}}}) {
         SCOPED_TRACE(c.queueTicks);
         TearDown();
         SetUp();
         tickTimes.clear();
-        THITimer& t = make({.interval = 500, .enable = 0, .autoStop = 0, .queueTicks = c.queueTicks});
+        THITimer& t = make({.interval = 500, .enable = false, .autoStop = 0, .queueTicks = c.queueTicks});
         fake.onBox = [&](const platform::fake::BoxRecord&) {
             fake.advance(1200);
             return 1;
@@ -155,8 +155,8 @@ TEST_F(TimerTest, TicksArrivingInsideANestedLoopOfATickAreDroppedOrQueued) {
 }
 
 TEST_F(TimerTest, AnotherTimersTicksRunInsideTheNestedLoop) {
-    THITimer& t = make({.interval = 500, .enable = 0, .autoStop = 1});
-    THITimer other("Other", fake, {.interval = 200, .enable = 1, .autoStop = 0});
+    THITimer& t = make({.interval = 500, .enable = false, .autoStop = 1});
+    THITimer other("Other", fake, {.interval = 200, .enable = true, .autoStop = 0});
     join(other);
     Probe otherTicks("other");
     other.onTimer.connect(otherTicks.in());

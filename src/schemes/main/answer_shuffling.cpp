@@ -15,9 +15,9 @@ void MainWindowScheme::createAnswerShuffling() {
                                             .inputNames = "doWork",
                                             .outputNames = "onEvent1\r\nonEvent2\r\nonEvent3\r\nonEvent4",
                                             .dataNames = "Data1\r\nData2\r\nData3\r\nData4",
-                                            .language = 0,
+                                            .language = THIVBJScript::Language::VBScript,
                                             .scriptText = platform::textResource(services_, "Str1"),
-                                            .namedPoints = 1,
+                                            .namedPoints = true,
                                         });
 }
 

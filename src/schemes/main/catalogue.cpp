@@ -15,12 +15,12 @@ void MainWindowScheme::createCatalogue() {
     TestSearch = make<THIFileSearch>("TestSearch", services_,
                                      THIFileSearch::Settings{.mask = "*.ini",
                                                              .folder = "",
-                                                             .noSubFolders = 1,
-                                                             .fullPath = 1,
-                                                             .report = 0});
+                                                             .noSubFolders = true,
+                                                             .fullPath = true,
+                                                             .report = THIFileSearch::Report::Files});
     FolderTap = make<THIGetData>("FolderTap", 2);
     ProgramFolder = make<THIDir>("ProgramFolder", services_);
-    TestNamePart = make<THIFilePart>("TestNamePart", 0);
+    TestNamePart = make<THIFilePart>("TestNamePart", THIFilePart::NameMode::WithoutExtension);
 }
 
 void MainWindowScheme::linkCatalogue() {

@@ -66,7 +66,8 @@ void MainWindowScheme::createControls() {
     // The lines of the loaded test: never shown, and outside the client area too.
     ControlSettings lines = control(815, -5, 170, 265, systemColor(5), msSansSerif(8));
     lines.visible = false;
-    TestLines = make<THIListBox>("TestLines", services_, w, lines, THIListBox::Settings{.fileName = "", .sorted = 0});
+    TestLines = make<THIListBox>("TestLines", services_, w, lines,
+                                 THIListBox::Settings{.fileName = "", .sorted = false});
 
     // Named "Ответ А" to "Ответ Г"; the keys 1 to 4 and the button's own letter press it.
     AnswerButton1 = make<THIButton>("AnswerButton1", services_, w,
@@ -91,7 +92,7 @@ void MainWindowScheme::createControls() {
     IqGauge = make<THIAnalogGauge>("IqGauge", services_, w,
                                    named(control(485, 172, 240, 240, kWhite, msSansSerif(10, platform::Bold, 0)), "IQ"),
                                    THIAnalogGauge::Settings{
-                                       .layout = 2,
+                                       .layout = THIAnalogGauge::Layout::Centred,
                                        .angle = 320,
                                        .margin = 3,
                                        .labelRoom = 24,
@@ -105,23 +106,23 @@ void MainWindowScheme::createControls() {
                                        .lowLimit = 60,
                                        .highLimit = 100,
                                        .labelMode = 0,
-                                       .hoverFace = 0,
-                                       .reverse = 0,
+                                       .hoverFace = false,
+                                       .reverse = false,
                                        .smoothing = 3,
                                        .caption = "IQ тест"_cp1251,
-                                       .showInnerFrame = 0,
-                                       .showDots = 1,
-                                       .showMajorTicks = 1,
-                                       .showMinorTicks = 1,
-                                       .showLowZone = 1,
-                                       .showMiddleZone = 1,
-                                       .showHighZone = 1,
-                                       .showLabels = 1,
-                                       .showHub = 1,
-                                       .showFrame = 0,
-                                       .frame3D = 1,
-                                       .showCaption = 1,
-                                       .showOverload = 0,
+                                       .showInnerFrame = false,
+                                       .showDots = true,
+                                       .showMajorTicks = true,
+                                       .showMinorTicks = true,
+                                       .showLowZone = true,
+                                       .showMiddleZone = true,
+                                       .showHighZone = true,
+                                       .showLabels = true,
+                                       .showHub = true,
+                                       .showFrame = false,
+                                       .frame3D = true,
+                                       .showCaption = true,
+                                       .showOverload = false,
                                        .lowZoneColor = 0x000000FF,
                                        .middleZoneColor = 0x00F0CAA6,
                                        .highZoneColor = 0x00800000,
@@ -181,10 +182,10 @@ void MainWindowScheme::createControls() {
                                     named(control(5, 140, 720, 20, 0x00C0DCC0, msSansSerif(8)),
                                           "Время теста"_cp1251),
                                     THIGProgressBar::Settings{.max = 480,
-                                                              .orientation = 0,
+                                                              .orientation = THIGProgressBar::Orientation::Horizontal,
                                                               .startColor = 0x00008000,
                                                               .endColor = 0x00000000,
-                                                              .swapColors = 0});
+                                                              .swapColors = false});
 
     TestChoiceCaption = make<THILabel>("TestChoiceCaption", services_, w,
                                        control(80, 480, 112, 24, kWhite, msSansSerif(12, platform::Bold)),

@@ -18,19 +18,30 @@ void MainWindowScheme::createIqGauge() {
     // IqGauge is created with the controls.
     ScoreHub = make<THIHub>("ScoreHub", 1, 2);
     // score + 1, as a Real
-    GaugeTarget = make<THIMath>("GaugeTarget", THIMath::Settings{.opType = 0, .op1 = 0.0, .op2 = 1.0, .resultType = 1});
+    GaugeTarget = make<THIMath>("GaugeTarget", THIMath::Settings{.opType = THIMath::Operation::Add,
+                                                                 .op1 = 0.0,
+                                                                 .op2 = 1.0,
+                                                                 .resultType = THIMath::ResultType::Real});
     // A full score of 120 would give 121 steps: the counter would turn over to
     // 0 on the last one. The target goes through this check and is held at 120.
-    GaugeTargetCheck = make<THIIf_else>("GaugeTargetCheck", THIIf_else::Greater, TData(), TData::string("120"));
+    GaugeTargetCheck = make<THIIf_else>("GaugeTargetCheck", THIIf_else::Type::Greater, TData(), TData::string("120"));
     GaugeTargetCap = make<THIDoData>("GaugeTargetCap", TData::integer(120));
     // Stopped until a test ends; its AutoStop count is the climb target.
-    GaugeTimer = make<THITimer>("GaugeTimer", services_,
-                                THITimer::Settings{.interval = 200, .enable = 0, .autoStop = 1, .queueTicks = 0});
-    GaugeCounter = make<THICounter>("GaugeCounter",
-                                    THICounter::Settings{.min = 0, .max = 120, .step = 1, .direction = 0, .defaultValue = 0});
+    GaugeTimer = make<THITimer>("GaugeTimer", services_, THITimer::Settings{.interval = 200,
+                                                                            .enable = false,
+                                                                            .autoStop = 1,
+                                                                            .queueTicks = false});
+    GaugeCounter = make<THICounter>("GaugeCounter", THICounter::Settings{.min = 0,
+                                                                         .max = 120,
+                                                                         .step = 1,
+                                                                         .direction = THICounter::Direction::Up,
+                                                                         .defaultValue = 0});
     GaugeStepHub = make<THIHub>("GaugeStepHub", 2, 2);
-    BeepPitch = make<THICounter>(
-        "BeepPitch", THICounter::Settings{.min = 60, .max = 100000, .step = 50, .direction = 0, .defaultValue = 60});
+    BeepPitch = make<THICounter>("BeepPitch", THICounter::Settings{.min = 60,
+                                                                   .max = 100000,
+                                                                   .step = 50,
+                                                                   .direction = THICounter::Direction::Up,
+                                                                   .defaultValue = 60});
     StepBeep = make<THIBeep>("StepBeep", services_, 900, 25);
     // Every test after the first passes through the restart, which sets the
     // target back to 1 here; the climb that just ended kept its own target.

@@ -16,13 +16,19 @@
 namespace kv {
 
 void MainWindowScheme::createQuestionDraw() {
-    const THIMath::Settings plusOne{.opType = 0, .op1 = 0, .op2 = 1, .resultType = 0};
+    const THIMath::Settings plusOne{.opType = THIMath::Operation::Add,
+                                    .op1 = 0,
+                                    .op2 = 1,
+                                    .resultType = THIMath::ResultType::Integer};
 
     DrawHub = make<THIHub>("DrawHub", 1, 2);
     BlockDraw = make<THIRandom>("BlockDraw", services_, 0.0, 0.0);
     DrawnBlock = make<THIMemory>("DrawnBlock");
     DrawnHub = make<THIHub>("DrawnHub", 1, 1);
-    BlockStart = make<THIMath>("BlockStart", THIMath::Settings{.opType = 2, .op1 = 0, .op2 = 6, .resultType = 0});
+    BlockStart = make<THIMath>("BlockStart", THIMath::Settings{.opType = THIMath::Operation::Multiply,
+                                                               .op1 = 0,
+                                                               .op2 = 6,
+                                                               .resultType = THIMath::ResultType::Integer});
     QuestionLineIndex = make<THIMath>("QuestionLineIndex", plusOne);
     Answer1LineIndex = make<THIMath>("Answer1LineIndex", plusOne);
     Answer2LineIndex = make<THIMath>("Answer2LineIndex", plusOne);
@@ -47,7 +53,7 @@ void MainWindowScheme::createQuestionDraw() {
     Answer3Memory = make<THIMemory>("Answer3Memory");
     Answer4Memory = make<THIMemory>("Answer4Memory");
     CorrectAnswerTap = make<THIGetData>("CorrectAnswerTap", 3);
-    LastBlockCheck = make<THIIf_else>("LastBlockCheck", THIIf_else::Equal, TData(), TData::integer(0));
+    LastBlockCheck = make<THIIf_else>("LastBlockCheck", THIIf_else::Type::Equal, TData(), TData::integer(0));
     DiscardHub = make<THIHub>("DiscardHub", 1, 7);
     DiscardAnswer4Line = make<THIDoData>("DiscardAnswer4Line");
     DiscardAnswer3Line = make<THIDoData>("DiscardAnswer3Line");

@@ -21,12 +21,18 @@ void MainWindowScheme::createScoring() {
     AnswerPick3 = make<THIDoData>("AnswerPick3");
     AnswerPick4 = make<THIDoData>("AnswerPick4");
     AnswerHub = make<THIHub>("AnswerHub", 4, 6);
-    AnswerCheck = make<THIIf_else>("AnswerCheck", THIIf_else::Equal);
-    ScoreCounter = make<THICounter>(
-        "ScoreCounter", THICounter::Settings{.min = 0, .max = 120, .step = 5, .direction = 0, .defaultValue = 0});
-    QuestionCounter = make<THICounter>(
-        "QuestionCounter", THICounter::Settings{.min = 1, .max = 25, .step = 1, .direction = 0, .defaultValue = 1});
-    QuestionLimitCheck = make<THIIf_else>("QuestionLimitCheck", THIIf_else::Equal, TData(), TData::string("25"));
+    AnswerCheck = make<THIIf_else>("AnswerCheck", THIIf_else::Type::Equal);
+    ScoreCounter = make<THICounter>("ScoreCounter", THICounter::Settings{.min = 0,
+                                                                         .max = 120,
+                                                                         .step = 5,
+                                                                         .direction = THICounter::Direction::Up,
+                                                                         .defaultValue = 0});
+    QuestionCounter = make<THICounter>("QuestionCounter", THICounter::Settings{.min = 1,
+                                                                               .max = 25,
+                                                                               .step = 1,
+                                                                               .direction = THICounter::Direction::Up,
+                                                                               .defaultValue = 1});
+    QuestionLimitCheck = make<THIIf_else>("QuestionLimitCheck", THIIf_else::Type::Equal, TData(), TData::string("25"));
     LockTestCombo = make<THIDoData>("LockTestCombo", TData::integer(0));
 }
 

@@ -18,8 +18,14 @@ void MainWindowScheme::createTestLoading() {
     LoadHub = make<THIHub>("LoadHub", 1, 3);
     FileNameJoin = make<THIStrCat>("FileNameJoin", "", ".ini");
     RecountHub = make<THIHub>("RecountHub", 2, 1);
-    BlockCount = make<THIMath>("BlockCount", THIMath::Settings{.opType = 7, .op1 = 0, .op2 = 6, .resultType = 0});
-    LastBlockIndex = make<THIMath>("LastBlockIndex", THIMath::Settings{.opType = 1, .op1 = 0, .op2 = 1, .resultType = 1});
+    BlockCount = make<THIMath>("BlockCount", THIMath::Settings{.opType = THIMath::Operation::IntegerDivide,
+                                                               .op1 = 0,
+                                                               .op2 = 6,
+                                                               .resultType = THIMath::ResultType::Integer});
+    LastBlockIndex = make<THIMath>("LastBlockIndex", THIMath::Settings{.opType = THIMath::Operation::Subtract,
+                                                                       .op1 = 0,
+                                                                       .op2 = 1,
+                                                                       .resultType = THIMath::ResultType::Real});
 }
 
 void MainWindowScheme::linkTestLoading() {

@@ -14,14 +14,22 @@ namespace kv {
 
 void MainWindowScheme::createTimeLimit() {
     // Stopped until the first answer.
-    TestTimer = make<THITimer>("TestTimer", services_,
-                               THITimer::Settings{.interval = 500, .enable = 0, .autoStop = 480, .queueTicks = 0});
-    TickCounter = make<THICounter>("TickCounter",
-                                   THICounter::Settings{.min = 0, .max = 480, .step = 1, .direction = 0, .defaultValue = 0});
+    TestTimer = make<THITimer>("TestTimer", services_, THITimer::Settings{.interval = 500,
+                                                                          .enable = false,
+                                                                          .autoStop = 480,
+                                                                          .queueTicks = false});
+    TickCounter = make<THICounter>("TickCounter", THICounter::Settings{.min = 0,
+                                                                       .max = 480,
+                                                                       .step = 1,
+                                                                       .direction = THICounter::Direction::Up,
+                                                                       .defaultValue = 0});
     TickHub = make<THIHub>("TickHub", 2, 3);
     // Tick count to bar width: t / 0.67 pixels.
-    TimeBarScale = make<THIMath>("TimeBarScale", THIMath::Settings{.opType = 3, .op1 = 0.0, .op2 = 0.67, .resultType = 1});
-    TimeLimitCheck = make<THIIf_else>("TimeLimitCheck", THIIf_else::Equal, TData(), TData::string("480"));
+    TimeBarScale = make<THIMath>("TimeBarScale", THIMath::Settings{.opType = THIMath::Operation::Divide,
+                                                                   .op1 = 0.0,
+                                                                   .op2 = 0.67,
+                                                                   .resultType = THIMath::ResultType::Real});
+    TimeLimitCheck = make<THIIf_else>("TimeLimitCheck", THIIf_else::Type::Equal, TData(), TData::string("480"));
     // The end of a test lets the clock run one more tick.
     StopTestTimer = make<THIDoData>("StopTestTimer", TData::string("1"));
 }

@@ -17,8 +17,8 @@ namespace kv {
 
 void MainWindowScheme::createVerdicts() {
     GaugeValueTap = make<THIGetData>("GaugeValueTap", 5);
-    VerdictLowCheck = make<THIIf_else>("VerdictLowCheck", THIIf_else::Greater, TData(), TData::string("60"));
-    VerdictHighCheck = make<THIIf_else>("VerdictHighCheck", THIIf_else::Greater, TData(), TData::string("100"));
+    VerdictLowCheck = make<THIIf_else>("VerdictLowCheck", THIIf_else::Type::Greater, TData(), TData::string("60"));
+    VerdictHighCheck = make<THIIf_else>("VerdictHighCheck", THIIf_else::Type::Greater, TData(), TData::string("100"));
     HighVerdictFormat = make<THIFormatStr>(
         "HighVerdictFormat", "Ваш IQ=%1 Это не плохой результат! Приходи к нам работать!"_cp1251, 2);
     MiddleVerdictFormat = make<THIFormatStr>("MiddleVerdictFormat", "Ваш IQ=%1! Нужно больше заниматься."_cp1251, 2);
@@ -27,8 +27,8 @@ void MainWindowScheme::createVerdicts() {
     const THIMessage::Settings box{
         .message = "",  // the text that arrives with the event
         .caption = "Результаты исследования"_cp1251,
-        .buttons = 0,  // OK
-        .icon = 4,     // information
+        .buttons = THIMessage::ButtonSet::Ok,
+        .icon = platform::BoxIcon::Information,
         .defaultButton = 0,
     };
     platform::Window* owner = &MainForm->window();
