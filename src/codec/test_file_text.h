@@ -1,5 +1,6 @@
 #pragma once
-// How the bytes of a test file become the scheme's Windows-1251 text.
+// How the bytes of a test file become the scheme's Windows-1251 text, and
+// how that text is cut into lines.
 
 #include <bit>
 #include <cstddef>
