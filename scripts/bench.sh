@@ -112,7 +112,7 @@ wait_for 30 wm_up || die "openbox did not start"
 app="$work/app"
 mkdir "$app"
 cp "$build/kvarnet" "$build/kv_empty_window" "$build/kv_text_window" "$app/"
-cp "$root"/samples/*.ini "$app/" 2>/dev/null
+cp "$root"/samples/*.ini "$app/"
 session=()
 command -v dbus-run-session >/dev/null && session=(dbus-run-session --)
 traced() { grep -q "^startup $2 " "$1" 2>/dev/null; }

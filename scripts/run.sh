@@ -14,6 +14,6 @@ folder="$root/out/kvarnet"
 mkdir -p "$folder"
 cp "$build/kvarnet" "$build/kvarnet-check" "$folder/"
 cp -r "$build/locale" "$folder/"
-cp "$root"/samples/*.ini "$folder/" 2>/dev/null || true
+cp "$root"/samples/*.ini "$folder/"
 echo "Starting $folder/kvarnet"
 exec "$folder/kvarnet" "$@"
