@@ -19,6 +19,9 @@
 #include "platform/services.h"
 
 namespace kv::check {
+
+using codec::LineEnd;
+
 namespace {
 
 constexpr int kBlockLines = 6;
@@ -31,7 +34,7 @@ std::string str(long long n) { return std::to_string(n); }
 
 // How one line ended in the text.
 struct LineCut {
-    codec::LineEnd end = codec::LineEnd::None;
+    LineEnd end = LineEnd::None;
     bool nulCut = false;  // a NUL cut the line; the rest of it is not read
 };
 
@@ -43,13 +46,13 @@ template <class Visit>
 std::pair<int, bool> forEachLine(std::string_view text, Visit&& visit) {
     int index = 0;
     std::size_t next = 0;  // where the line after the last one begins
-    codec::cutTestLines(text, [&](std::string_view line, std::size_t begin, codec::LineEnd end) {
+    codec::cutTestLines(text, [&](std::string_view line, std::size_t begin, LineEnd end) {
         LineCut cut;
         cut.end = end;
         std::size_t i = begin + line.size();
         cut.nulCut = i < text.size() && text[i] == '\0';
         while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
-        next = i + (end == codec::LineEnd::CrLf ? 2 : end == codec::LineEnd::None ? 0 : 1);
+        next = i + (end == LineEnd::CrLf ? 2 : end == LineEnd::None ? 0 : 1);
         visit(index++, line, cut);
     });
     return {index, next < text.size()};
@@ -235,12 +238,12 @@ private:
     std::array<Group, static_cast<std::size_t>(Problem::LoadedUnchosen) + 1> groups_{};
 };
 
-const char* lineEndName(codec::LineEnd end) {
+const char* lineEndName(LineEnd end) {
     switch (end) {
-    case codec::LineEnd::CrLf: return "CR LF";
-    case codec::LineEnd::Cr: return "CR";
-    case codec::LineEnd::Lf: return "LF";
-    case codec::LineEnd::None: break;
+    case LineEnd::CrLf: return "CR LF";
+    case LineEnd::Cr: return "CR";
+    case LineEnd::Lf: return "LF";
+    case LineEnd::None: break;
     }
     return "";
 }
@@ -540,16 +543,16 @@ FileReport checkTestBytes(std::string bytes) {
 
     // Line ends: the program reads every kind; a mix is named by its rarest kind.
     int kinds = 0;
-    codec::LineEnd rarest = codec::LineEnd::None;
-    for (const codec::LineEnd e : {codec::LineEnd::CrLf, codec::LineEnd::Cr, codec::LineEnd::Lf}) {
+    LineEnd rarest = LineEnd::None;
+    for (const LineEnd e : {LineEnd::CrLf, LineEnd::Cr, LineEnd::Lf}) {
         const int c = endCounts[static_cast<std::size_t>(e)];
         if (c == 0) continue;
         ++kinds;
-        if (rarest == codec::LineEnd::None || c < endCounts[static_cast<std::size_t>(rarest)]) rarest = e;
+        if (rarest == LineEnd::None || c < endCounts[static_cast<std::size_t>(rarest)]) rarest = e;
     }
     if (kinds > 1) {
         std::string mix;
-        for (const codec::LineEnd e : {codec::LineEnd::CrLf, codec::LineEnd::Cr, codec::LineEnd::Lf}) {
+        for (const LineEnd e : {LineEnd::CrLf, LineEnd::Cr, LineEnd::Lf}) {
             const int c = endCounts[static_cast<std::size_t>(e)];
             if (c > 0) mix += (mix.empty() ? "" : ", ") + str(c) + " " + lineEndName(e);
         }

@@ -25,6 +25,13 @@ fail() {
     exit 1
 }
 
+# What a failing test usually tells: the screen, kept as
+# /tmp/kvarnet-$1-fail.png, and the last lines of each log in $work.
+show_screen_and_logs() {
+    import -window root "$work/fail.png" 2>/dev/null && cp "$work/fail.png" "/tmp/kvarnet-$1-fail.png"
+    for log in "$work"/*.log; do echo "--- $log"; tail -5 "$log"; done
+}
+
 # Waits up to $1 seconds for the command in the remaining arguments to succeed.
 wait_for() {
     local limit=$1

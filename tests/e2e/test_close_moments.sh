@@ -15,8 +15,7 @@ require_tools xdotool import openbox xwininfo xdpyinfo xprop wmctrl dbus-run-ses
 
 work=$(mktemp -d)
 on_fail() {
-    import -window root "$work/fail.png" 2>/dev/null && cp "$work/fail.png" /tmp/kvarnet-close-fail.png
-    for log in "$work"/*.log; do echo "--- $log"; tail -5 "$log"; done
+    show_screen_and_logs close
 }
 start_x_server
 start_window_manager

@@ -16,8 +16,7 @@ require_tools xdotool import openbox xwininfo xdpyinfo xprop dbus-run-session
 
 work=$(mktemp -d)
 on_fail() {
-    import -window root "$work/fail.png" 2>/dev/null && cp "$work/fail.png" /tmp/kvarnet-stalled-sound-fail.png
-    for log in "$work"/*.log; do echo "--- $log"; tail -5 "$log"; done
+    show_screen_and_logs stalled-sound
 }
 start_x_server
 start_window_manager

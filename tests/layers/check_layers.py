@@ -26,7 +26,7 @@ MAY_INCLUDE = {
     "platform": [],
     "platform/linux": ["platform", "codec"],
     "platform/qt": ["platform/linux", "platform", "codec"],
-    "platform/fake": ["platform", "codec"],
+    "platform/fake": ["platform"],
     "core": ["codec"],
     "elements": ["core", "platform", "vbscript", "codec"],
     "schemes/info": ["elements", "core", "platform", "codec"],

@@ -93,22 +93,23 @@ TEST_F(ElementTest, TestFileIsCutIntoLinesAtCrLfCrAndLf) {
 }
 
 TEST_F(ElementTest, EachLineIsToldWhereItBeginsAndHowItEnds) {
+    using codec::LineEnd;
     struct Cut {
         std::string text;
         std::size_t begin;
-        codec::LineEnd end;
+        LineEnd end;
         bool operator==(const Cut&) const = default;
     };
     const std::pair<std::string, std::vector<Cut>> cases[] = {
-        {"a\r\nbc\rd\ne", {{"a", 0, codec::LineEnd::CrLf}, {"bc", 3, codec::LineEnd::Cr}, {"d", 6, codec::LineEnd::Lf}, {"e", 8, codec::LineEnd::None}}},
-        {"a\r\r\n", {{"a", 0, codec::LineEnd::Cr}, {"", 2, codec::LineEnd::CrLf}}},
-        {"\n\r", {{"", 0, codec::LineEnd::Lf}, {"", 1, codec::LineEnd::Cr}}},
-        {std::string("x\0y\nz", 5), {{"x", 0, codec::LineEnd::Lf}, {"z", 4, codec::LineEnd::None}}},
-        {std::string("x\r\0y", 4), {{"x", 0, codec::LineEnd::Cr}}},
+        {"a\r\nbc\rd\ne", {{"a", 0, LineEnd::CrLf}, {"bc", 3, LineEnd::Cr}, {"d", 6, LineEnd::Lf}, {"e", 8, LineEnd::None}}},
+        {"a\r\r\n", {{"a", 0, LineEnd::Cr}, {"", 2, LineEnd::CrLf}}},
+        {"\n\r", {{"", 0, LineEnd::Lf}, {"", 1, LineEnd::Cr}}},
+        {std::string("x\0y\nz", 5), {{"x", 0, LineEnd::Lf}, {"z", 4, LineEnd::None}}},
+        {std::string("x\r\0y", 4), {{"x", 0, LineEnd::Cr}}},
     };
     for (const auto& [text, expected] : cases) {
         std::vector<Cut> cuts;
-        codec::cutTestLines(text, [&](std::string_view line, std::size_t begin, codec::LineEnd end) {
+        codec::cutTestLines(text, [&](std::string_view line, std::size_t begin, LineEnd end) {
             cuts.push_back({std::string(line), begin, end});
         });
         EXPECT_TRUE(cuts == expected) << testing::PrintToString(text);
@@ -359,9 +360,7 @@ TEST_F(ElementTest, ArrayReadFiresOnlyForAnItemThatExists) {
     EXPECT_EQ(read.hits[0].value, TData::string("b"));
 }
 
-// ------------------------------------------------------------ the script element
-
-// ------------------------------------------- settings stored as codes
+// ------------------------------------------------------------ settings stored as codes
 
 // A stored code names the setting's meaning; a code without a name of its own
 // takes the meaning its element gives every other code.
@@ -441,6 +440,8 @@ TEST_F(ElementTest, ComparisonWithATypeCodeWithoutAComparisonIsFalse) {
         EXPECT_EQ(THIIf_else::compare(unnamed, c.op1, c.op2), c.expected);
     }
 }
+
+// ------------------------------------------------------------ the script element
 
 class ScriptElementTest : public ElementTest {
 protected:
